@@ -1,7 +1,7 @@
 #pragma once
 
-// The file store of the system the program is built for, for code that needs
-// real files whatever the system (tests, tools).
+// The file store of the system the program is built for, and the calls under
+// it, for code that needs real files whatever the system (tests, tools).
 
 #ifdef _WIN32
 #include "platform/windows_file_store.h"
@@ -12,8 +12,10 @@
 namespace scenario {
 
 #ifdef _WIN32
+using NativeFileSystem = WindowsFileSystem;
 using NativeFileStore = WindowsFileStore;
 #else
+using NativeFileSystem = PosixFileSystem;
 using NativeFileStore = PosixFileStore;
 #endif
 

@@ -12,21 +12,6 @@ constexpr size_t kShownBytes = 160;
 constexpr size_t kShownBefore = 40;  // bytes kept before the field when the line is cut
 constexpr size_t kGutterDigits = 5;
 
-// The bytes of line `number` (1-based), without its line end; none past the last line.
-std::optional<std::string_view> line_of(std::string_view text, int number) {
-  size_t start = 0;
-  for (int line = 1; line < number; ++line) {
-    const size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) return std::nullopt;
-    start = end + 1;
-    // A carriage return and a line feed end one line together.
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-  }
-  if (start >= text.size()) return std::nullopt;
-  const size_t end = text.find_first_of("\r\n", start);
-  return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
-
 // One display column a byte: tabs stay (so the caret line can copy them) and
 // other control bytes show as "?".
 std::string shown_bytes(std::string_view bytes) {
@@ -75,6 +60,24 @@ void show_line(std::string& out, std::string_view line, int number, int column, 
 
 }  // namespace
 
+ShownSource::ShownSource(std::string_view path, std::string_view text) : path_(path), text_(text) {
+  line_starts_.push_back(0);
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '\r' && text[at] != '\n') continue;
+    // A carriage return and a line feed end one line together.
+    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+    line_starts_.push_back(at + 1);
+  }
+}
+
+std::optional<std::string_view> ShownSource::line(int number) const {
+  if (number < 1 || static_cast<size_t>(number) > line_starts_.size()) return std::nullopt;
+  const size_t start = line_starts_[static_cast<size_t>(number) - 1];
+  if (start >= text_.size()) return std::nullopt;
+  const size_t end = text_.find_first_of("\r\n", start);
+  return text_.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
 std::string_view severity_name(Severity severity) { return severity == Severity::error ? "error" : "warning"; }
 
 size_t count_of(const std::vector<Diagnostic>& diagnostics, Severity severity) {
@@ -83,7 +86,7 @@ size_t count_of(const std::vector<Diagnostic>& diagnostics, Severity severity) {
 }
 
 std::string render_diagnostic(const Diagnostic& diagnostic, const ShownSource& source, const DiagnosticStyle& style) {
-  std::string where(source.path);
+  std::string where(source.path());
   if (diagnostic.place) {
     where += ":" + std::to_string(diagnostic.place->line) + ":" + std::to_string(diagnostic.place->column);
   }
@@ -97,7 +100,7 @@ std::string render_diagnostic(const Diagnostic& diagnostic, const ShownSource& s
   out += " " + diagnostic.message + "\n";
 
   if (diagnostic.place) {
-    if (const auto line = line_of(source.text, diagnostic.place->line)) {
+    if (const auto line = source.line(diagnostic.place->line)) {
       show_line(out, *line, diagnostic.place->line, diagnostic.place->column, style);
     }
   }

@@ -33,10 +33,21 @@ struct Diagnostic {
 
 size_t count_of(const std::vector<Diagnostic>& diagnostics, Severity severity);
 
-// A source as the author knows it: the path they gave and the bytes read from it.
-struct ShownSource {
-  std::string_view path;
-  std::string_view text;  // Windows-1252
+// A source as the author knows it: the path they gave and the bytes read from
+// it. Where each line starts is found once, so a source with thousands of
+// diagnostics is shown in time proportional to what is printed.
+class ShownSource {
+ public:
+  ShownSource(std::string_view path, std::string_view text);  // text: Windows-1252
+
+  std::string_view path() const { return path_; }
+  // The bytes of line `number` (1-based) without its line end; none past the last line.
+  std::optional<std::string_view> line(int number) const;
+
+ private:
+  std::string_view path_;
+  std::string_view text_;
+  std::vector<size_t> line_starts_;
 };
 
 // Escape texts around the parts of a diagnostic; all empty for plain text.

@@ -19,18 +19,6 @@ bool in_colour() {
 
 constexpr DiagnosticStyle kColours{"\x1b[1m", "\x1b[1;31m", "\x1b[1;35m", "\x1b[1;32m", "\x1b[0m"};
 
-// A diagnostic that names no source is the tool's own word about the route.
-ShownSource shown_source(const Diagnostic& diagnostic, const AuthorSources& sources) {
-  switch (diagnostic.source) {
-    case SourceFile::line:
-      return {sources.line_path, sources.line_text};
-    case SourceFile::train:
-      return {sources.train_path, sources.train_text};
-    default:
-      return {"scenario_tool", ""};
-  }
-}
-
 std::string plural(size_t count, const std::string& noun) {
   return (count == 0 ? "no" : std::to_string(count)) + " " + noun + (count == 1 ? "" : "s");
 }
@@ -44,8 +32,15 @@ size_t cells_holding(const RouteModel& model, uint8_t marker) {
 
 void print_diagnostics(const std::vector<Diagnostic>& diagnostics, const AuthorSources& sources) {
   const DiagnosticStyle style = in_colour() ? kColours : DiagnosticStyle{};
+  const ShownSource line(sources.line_path, sources.line_text);
+  const ShownSource train(sources.train_path, sources.train_text);
+  // A diagnostic that names no source is the tool's own word about the route.
+  const ShownSource tool("scenario_tool", "");
   for (const Diagnostic& diagnostic : diagnostics) {
-    std::fputs(render_diagnostic(diagnostic, shown_source(diagnostic, sources), style).c_str(), stderr);
+    const ShownSource& shown = diagnostic.source == SourceFile::line    ? line
+                               : diagnostic.source == SourceFile::train ? train
+                                                                        : tool;
+    std::fputs(render_diagnostic(diagnostic, shown, style).c_str(), stderr);
   }
   std::fflush(stderr);
 }

@@ -539,5 +539,15 @@ TEST(Diagnostics, CurvesWithoutTheRoutePlanArePassedOverInSilence) {
   expect_told({"", line_with({"curvas5, 1000, 500", "curvad4, 500, 100"}), kTrain, ""}, /*with_plan=*/false);
 }
 
+// The line shown under a diagnostic is found by the same line ends the field reader counts.
+TEST(Diagnostics, TheShownLineIsTheOneTheFieldReaderCounted) {
+  const ShownSource shown("s.txt", "a\r\nb\rc\n\nd");
+  const std::vector<std::optional<std::string_view>> lines{"a", "b", "c", "", "d", std::nullopt};
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(shown.line(static_cast<int>(i) + 1), lines[i]) << "line " << i + 1;
+  EXPECT_EQ(ShownSource("s.txt", "a\n").line(2), std::nullopt);
+  EXPECT_EQ(shown.line(0), std::nullopt);
+}
+
 }  // namespace
 }  // namespace scenario

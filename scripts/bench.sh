@@ -3,7 +3,7 @@
 # is paired with copying the same bytes it leaves (cp) and syncing them (sync
 # on the copied files), in alternating order, and the script prints the median
 # wall times, the median of the paired ratios, and the program's peak resident
-# memory (the largest over the runs) against the size of what it writes.
+# memory (from one more, untimed run) against the size of what it writes.
 #
 #   scripts/bench.sh            # 9 paired runs of each case
 #   RUNS=21 scripts/bench.sh    # more runs
@@ -41,7 +41,7 @@ now_ns() { date +%s%N; }
 run_case() {
   local name=$1 out=$2
   shift 2
-  local copy="$work/copy" times="$work/times" t0 t1 program_ns copy_ns rss=0 bytes=0 files
+  local copy="$work/copy" times="$work/times" t0 t1 program_ns copy_ns rss bytes files
   : >"$times"
   for ((i = 0; i < runs; i++)); do
     for turn in 0 1; do
@@ -49,11 +49,9 @@ run_case() {
         # The program, in a folder holding only what it needs before it starts.
         find "$out" -mindepth 1 ! -name scenario_builder -delete
         t0=$(now_ns)
-        /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>"$work/stderr" ||
-          { echo "$name failed:" >&2; cat "$work/stderr" >&2; exit 1; }
+        "$@" >/dev/null 2>"$work/stderr" || { echo "$name failed:" >&2; cat "$work/stderr" >&2; exit 1; }
         t1=$(now_ns)
         program_ns=$((t1 - t0))
-        rss=$(awk -v before="$rss" '{ print ($1 > before ? $1 : before) }' "$work/rss")
       else
         # The same bytes copied and synced (the first pair runs the program first).
         mapfile -t files < <(find "$out" -mindepth 1 -type f ! -name scenario_builder | sort)
@@ -67,6 +65,11 @@ run_case() {
     done
     echo "$program_ns $copy_ns" >>"$times"
   done
+  # The peak memory from one more run, untimed: the wrapper that measures it
+  # costs a process start of its own.
+  find "$out" -mindepth 1 ! -name scenario_builder -delete
+  /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1
+  rss=$(cat "$work/rss")
   bytes=$(find "$out" -mindepth 1 -type f ! -name scenario_builder -printf '%s\n' | awk '{ s += $1 } END { print s }')
   awk -v name="$name" -v rss_kb="$rss" -v bytes="$bytes" '
     function median(a, n,   i, j, t) {

@@ -1,7 +1,9 @@
 #include "app/build_driver.h"
+#include "platform/large_blocks.h"
 #include "platform/platform_factory.h"
 
 int main() {
+  scenario::use_large_blocks_for_the_route();
   auto platform = scenario::make_platform();
   platform->end_process(scenario::run_build(*platform));
 }

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory_resource>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -81,7 +82,8 @@ class RoutePlan {
   // Where coordinate 1 begins: while the plan is filled, where the longest
   // file has it; once finished, right behind coordinate 0.
   size_t second_run_ = 0;
-  std::vector<char> bytes_;
+  // From the default memory resource: a program may serve large blocks in huge pages.
+  std::pmr::vector<char> bytes_;
 };
 
 inline size_t RoutePlan::filled_bytes(int32_t metres) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/large_blocks.h"
 #include "tools/compile_command.h"
 #include "tools/diff_command.h"
 #include "tools/init_command.h"
@@ -13,6 +14,7 @@
 #include "tools/utf8_paths.h"
 
 int main(int argc, char** argv) {
+  scenario::use_large_blocks_for_the_route();
   const std::vector<std::string> arguments = scenario::utf8_arguments(argc, argv);
   std::vector<const char*> argument_texts;
   for (const std::string& argument : arguments) argument_texts.push_back(argument.c_str());

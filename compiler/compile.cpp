@@ -86,6 +86,7 @@ Compilation compile_sources(const SourceTexts& sources, const Identity& identity
       read_sources(sources, identity, with_plan, compilation.model, checks ? &*checks : nullptr);
   compilation.error = reading.error;
   compilation.stations = reading.stations;
+  compilation.internal_fault = reading.internal_fault;
   complete(compilation, checks ? &*checks : nullptr);
   return compilation;
 }
@@ -99,6 +100,7 @@ Compilation compile_scenario(FileStore& files, const ScenarioFolder& folder, con
   Compilation compilation;
   const SourceReading reading = read_sources(sources, identity, with_plan, compilation.model);
   compilation.error = reading.error;
+  compilation.internal_fault = reading.internal_fault;
   delete_spent_sources(files, line_path, train_path, reading, compilation.error);
   complete(compilation);
   if (compilation.status == CompileStatus::compiled) write_compiled_files(files, folder, identity, compilation.model);

@@ -25,7 +25,8 @@ struct Compilation {
   BuildErrorCode fatal = BuildErrorCode::none;  // 1250 or 1251 with a fatal report
   BuildError error;                             // the build error record
   RouteModel model;
-  int32_t stations = 0;  // station records read from the train source
+  int32_t stations = 0;        // station records read from the train source
+  std::string internal_fault;  // a failure of ours while reading (error 25); empty when none
 };
 
 inline constexpr int16_t kCellStamp = 5121;  // value 1 of cell 1

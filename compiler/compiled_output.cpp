@@ -53,8 +53,8 @@ std::string encode_table_file(const RouteModel& model) {
   return out.take();
 }
 
-void write_compiled_files(FileStore& files, const ScenarioFolder& folder, const Identity& identity,
-                          const RouteModel& model) {
+size_t write_compiled_files(FileStore& files, const ScenarioFolder& folder, const Identity& identity,
+                            const RouteModel& model) {
   const std::string table = encode_table_file(model);
   const std::string cells = encode_cell_file(model);
   // One compile's files go together: a failure leaves no new plan beside older cells.
@@ -64,6 +64,7 @@ void write_compiled_files(FileStore& files, const ScenarioFolder& folder, const 
   outputs.push_back({folder.path(table_file_name(identity)), table});
   outputs.push_back({folder.path(cell_file_name(identity)), cells});
   files.replace_together(outputs);
+  return outputs.size();
 }
 
 }  // namespace scenario

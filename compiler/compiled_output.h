@@ -22,8 +22,8 @@ std::string encode_table_file(const RouteModel& model);
 // `folder` together, in that order: all three are written whole before the
 // first earlier file is replaced. The line plan is held as its file's bytes
 // (route_plan.h) and is written as it stands, so it must be finished. Throws
-// FileError.
-void write_compiled_files(FileStore& files, const ScenarioFolder& folder, const Identity& identity,
-                          const RouteModel& model);
+// FileError. Returns how many files were written: two when the model has no plan.
+size_t write_compiled_files(FileStore& files, const ScenarioFolder& folder, const Identity& identity,
+                            const RouteModel& model);
 
 }  // namespace scenario

@@ -1,5 +1,6 @@
 #include "compiler/source_reading.h"
 
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -18,6 +19,14 @@ void fail_reading(SourceReading& reading, SourceFile source, std::string why, So
   reading.error.detail = std::move(why);
   reading.line_spent = true;
   reading.train_spent = true;
+}
+
+// No source can cause this, so no place in one is given: the build still
+// ends as a failed reading, its sources deleted, and says the fault is ours.
+void fail_internally(SourceReading& reading, SourceFile source, const char* what, SourceChecks* checks) {
+  reading.internal_fault = what;
+  fail_reading(reading, source, "internal fault while reading: " + reading.internal_fault);
+  if (checks) checks->error(reading.error.code, source, std::nullopt, reading.error.detail);
 }
 
 std::string why_unreadable(const SourceText& text, std::string_view what) {
@@ -79,6 +88,12 @@ SourceReading read_sources(const SourceTexts& sources, const Identity& identity,
   } catch (const InputError& failure) {
     fail_reading(reading, reading_now, failure.what(), failure.place().value_or(SourcePlace{}));
     if (checks) checks->read_failure(reading_now, failure);
+    if (reading_now == SourceFile::line) train_not_read();
+  } catch (const std::exception& failure) {
+    fail_internally(reading, reading_now, failure.what(), checks);
+    if (reading_now == SourceFile::line) train_not_read();
+  } catch (...) {
+    fail_internally(reading, reading_now, "an unknown failure", checks);
     if (reading_now == SourceFile::line) train_not_read();
   }
   return reading;

@@ -31,12 +31,17 @@ struct SourceReading {
   bool line_spent = false;
   bool train_spent = false;
   int32_t stations = 0;  // station records read from the train source
+  // A failure of ours rather than of the sources (memory ran out, a broken
+  // rule of the reader): recorded as error 25 like any other, and named here
+  // so that tests and fuzzing can tell it apart. Empty when none.
+  std::string internal_fault;
 };
 
 // Reads the sources into `model` (records 85 and 86 take the identity texts
 // first). Build errors land in the returned record. Malformed input, or a
 // source that is needed but could not be read, is error 25, and both sources
-// are then spent; whatever was placed before it stays in the model. `checks`,
+// are then spent; whatever was placed before it stays in the model. So is any
+// other failure while reading, which is also named in `internal_fault`. `checks`,
 // when given, is told about both sources as they are read; it changes nothing
 // that is read.
 SourceReading read_sources(const SourceTexts& sources, const Identity& identity, bool with_plan, RouteModel& model,

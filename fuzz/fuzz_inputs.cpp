@@ -21,6 +21,8 @@ void compile_input(std::string_view input) {
   texts.train.bytes = split == std::string_view::npos ? std::string() : std::string(sources.substr(split + 1));
 
   const Compilation compilation = compile_sources(texts, ascii_identity("Fuzz", "1"), with_plan);
+  // Error 25 from a fault of ours is still a fault, whatever the build records.
+  if (!compilation.internal_fault.empty()) std::abort();
   if (compilation.status != CompileStatus::compiled) return;
   const RouteModel& model = compilation.model;
   // Every compiled file of a finished route can be encoded, whatever the sources held.

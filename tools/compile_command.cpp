@@ -112,15 +112,16 @@ int run_compile(const CompileRequest& request) {
     if (error) throw FileError("create the output folder", request.output_folder, error.message());
     const FolderLock one_compile_at_a_time(request.output_folder);
     const ScenarioFolder out{request.output_folder, static_cast<char>(fs::path::preferred_separator)};
-    write_compiled_files(files, out, identity, compilation.model);
+    // A plan that could not be built (memory ran out) is not written, and not counted.
+    const size_t files_written = write_compiled_files(files, out, identity, compilation.model);
 
-    const std::string written = std::to_string(output_names.size()) + " files written to " + request.output_folder;
+    const std::string written = std::to_string(files_written) + " files written to " + request.output_folder;
     if (compilation.error.is_set()) {
       complain("compiled with build error " + std::to_string(compilation.error.number()) + ": " + written + " (" +
                count_text(diagnostics) + ")");
       return 2;
     }
-    std::string summary = compile_summary(compilation, output_names.size(), request.output_folder);
+    std::string summary = compile_summary(compilation, files_written, request.output_folder);
     if (count_of(diagnostics, Severity::warning) > 0) summary += " (" + count_text(diagnostics) + ")";
     std::fprintf(stderr, "%s\n", summary.c_str());
     return 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory_resource>
 #include <set>
 #include <string>
 
@@ -138,6 +140,44 @@ TEST(CompileOperation, ASourceThatCannotBeReadOrDeletedIsAReadFailure) {
     EXPECT_FALSE(compilation.error.detail.empty()) << c.what;
     EXPECT_EQ(folder.files.names(), c.left) << c.what;
   }
+}
+
+// A failure of ours while reading (here the route plan's memory cannot be had)
+// ends the build like a failed reading: error 25, both sources deleted, and it
+// is named as ours, not pinned on a record of the sources.
+TEST(CompileOperation, AFailureOfOursWhileReadingIsAReadFailureNamedAsOurs) {
+  struct NoMemoryForThePlan {
+    std::pmr::memory_resource* before = std::pmr::set_default_resource(std::pmr::null_memory_resource());
+    ~NoMemoryForThePlan() { std::pmr::set_default_resource(before); }
+  };
+
+  BuildFolder folder(kShortLine, kEmptyTrain);
+  std::vector<Diagnostic> diagnostics;
+  Compilation in_folder;
+  Compilation in_memory;
+  {
+    const NoMemoryForThePlan no_memory;
+    in_folder = folder.compile();
+    in_memory = compile_sources({{kShortLine, {}}, {kEmptyTrain, {}}}, ascii_identity("T", "1"), true, &diagnostics);
+  }
+  for (const Compilation* compilation : {&in_folder, &in_memory}) {
+    EXPECT_EQ(compilation->error.code, BuildErrorCode::read_failure);
+    EXPECT_EQ(compilation->error.source, SourceFile::line);
+    EXPECT_NE(compilation->internal_fault, "");
+    EXPECT_EQ(compilation->error.detail, "internal fault while reading: " + compilation->internal_fault);
+    // The cells were made before the plan's memory was asked for: they are
+    // compiled with the error, without a plan.
+    EXPECT_EQ(compilation->status, CompileStatus::compiled);
+    EXPECT_FALSE(compilation->model.plan.has_value());
+  }
+  EXPECT_EQ(folder.files.names(),
+            (std::set<std::string>{BuildFolder::kNotes, BuildFolder::kTable, BuildFolder::kCells}));
+  ASSERT_EQ(count_of(diagnostics, Severity::error), 1u);
+  const Diagnostic& told = *std::find_if(diagnostics.begin(), diagnostics.end(),
+                                         [](const Diagnostic& d) { return d.severity == Severity::error; });
+  EXPECT_EQ(told.source, SourceFile::line);
+  EXPECT_EQ(told.place, std::nullopt);
+  EXPECT_NE(told.message.find("internal fault while reading"), std::string::npos) << told.message;
 }
 
 }  // namespace

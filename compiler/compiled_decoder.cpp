@@ -220,7 +220,9 @@ Decoded<DecodedScenario> decode_scenario(const CompiledBytes& bytes) {
     const int64_t last_cell = int64_t{last_cell_index_for(route_length)};
     const int64_t have = static_cast<int64_t>(scenario.cells->size()) - 1;
     if (have != last_cell) {
-      return fault(CompiledFile::cells, static_cast<size_t>(std::min(have, last_cell) + 1) * kCellBytes,
+      // A negative route length gives no cells at all: the fault is then at byte 0.
+      const int64_t first_wrong = std::max<int64_t>(0, std::min(have, last_cell) + 1);
+      return fault(CompiledFile::cells, static_cast<size_t>(first_wrong) * kCellBytes,
                    "cells 0 to " + to_string(have) + ", but " + route + " gives cells 0 to " + to_string(last_cell) +
                        ": cells cut off or added, or the files of two scenarios");
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 
 #include "compiler/compile.h"
@@ -77,8 +78,8 @@ std::string_view marker_name(uint8_t marker) {
   }
 }
 
-SpeedBoard speed_board_of(const Cell& cell) {
-  SpeedBoard board;
+DecodedSpeedBoard speed_board_of(const Cell& cell) {
+  DecodedSpeedBoard board;
   const std::array<int16_t, 3> packed = {cell.value1, cell.value2, cell.value3};
   for (size_t i = 0; i < packed.size(); ++i) {
     board.left.speeds_kmh[i] = packed[i] / 100 * 5;
@@ -199,7 +200,10 @@ std::vector<KmReference> km_references(const CompiledTable& table) {
     const TableRecord& r = table[static_cast<size_t>(index)];
     if (r.start == 0 && r.end == 0 && r.position == 0) continue;
     const bool falling = r.position == 1;
-    references.push_back({index, r.start, falling ? r.end - 100 : r.end, falling});
+    // A damaged table may hold any end: taken back by 100 in 64 bits, kept within 32.
+    const int64_t value =
+        falling ? std::max<int64_t>(int64_t{r.end} - 100, std::numeric_limits<int32_t>::min()) : r.end;
+    references.push_back({index, r.start, static_cast<int32_t>(value), falling});
   }
   std::stable_sort(references.begin(), references.end(),
                    [](const KmReference& a, const KmReference& b) { return a.from_m < b.from_m; });
@@ -345,7 +349,7 @@ std::string describe_marker(int32_t cell_index, const Cell& cell, const Compiled
     case kOrientationBoard:
       return name + " " + to_string(cell.value1);
     case kSpeedBoard: {
-      const SpeedBoard board = speed_board_of(cell);
+      const DecodedSpeedBoard board = speed_board_of(cell);
       std::string text = name + ": left " + speeds_text(board.left);
       if (board.right.shown()) text += "; right " + speeds_text(board.right);
       return text;

@@ -34,11 +34,11 @@ struct SpeedSet {
 
   bool shown() const { return speeds_kmh != std::array<int32_t, 3>{} || stripes != 0; }
 };
-struct SpeedBoard {
+struct DecodedSpeedBoard {
   SpeedSet left;
   SpeedSet right;
 };
-SpeedBoard speed_board_of(const Cell& cell);
+DecodedSpeedBoard speed_board_of(const Cell& cell);
 
 // A signal packs its record pairwise: values 1 to 3 hold left value × 10 +
 // right value, value 4 the tens digit × 10 + left type × 3 + right type.

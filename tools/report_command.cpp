@@ -254,7 +254,7 @@ Json cell_json(size_t index, const Cell& cell, const CompiledTable* table) {
   j["description"] = describe_marker(static_cast<int32_t>(index), cell, table);
   if (cell.approach_code != 0) j["approach"] = describe_approach(cell.approach_code);
   if (cell.marker == kSpeedBoard) {
-    const SpeedBoard board = speed_board_of(cell);
+    const DecodedSpeedBoard board = speed_board_of(cell);
     j["speed_board"] = {{"left", speed_set_json(board.left)}, {"right", speed_set_json(board.right)}};
   }
   if (cell.marker == kSignal) {

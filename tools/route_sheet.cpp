@@ -632,7 +632,7 @@ void draw_boards(cairo_t* cr, const SheetData& data) {
     const double at = marker_source_position_m(static_cast<int32_t>(k), kSpeedBoard);
     if (!on_route(data, at)) continue;
     const double x = std::round(l.x_at(at));
-    const SpeedBoard board = speed_board_of(data.cells[k]);
+    const DecodedSpeedBoard board = speed_board_of(data.cells[k]);
     const std::string label = to_string(board.left.speeds_kmh[0]);
     const double half = std::max(12.0, text_width(cr, label, font) / 2 + 5);
     if (x - half < last_right + 2) {

@@ -122,7 +122,7 @@ TEST_F(CompiledBuiltIn, DecodedScenarioHoldsWhatTheSourcesState) {
   for (const auto& row : source_rows(line, "indicatori_vmax")) {
     const Cell& cell = cells.at(board_cell(number(row[1])));
     ASSERT_EQ(cell.marker, kSpeedBoard) << row[1];
-    const SpeedBoard board = speed_board_of(cell);
+    const DecodedSpeedBoard board = speed_board_of(cell);
     EXPECT_EQ(board.left.speeds_kmh, (std::array<int32_t, 3>{number(row[2]), number(row[3]), number(row[4])}));
     EXPECT_EQ(board.left.stripes, number(row[5]));
     EXPECT_EQ(board.right.speeds_kmh, (std::array<int32_t, 3>{number(row[6]), number(row[7]), number(row[8])}));
@@ -265,6 +265,17 @@ TEST_F(CompiledBuiltIn, DamagedFilesAreRefusedSayingWhatAndWhere) {
     EXPECT_EQ(d.error().offset, c.offset);
     EXPECT_NE(d.error().what.find(c.message), std::string::npos) << d.error().message();
   }
+
+  // A route length below zero gives no cells at all: the first wrong byte is the cell file's first.
+  const DecodedScenario s = decoded();
+  RouteModel model;
+  model.cells = *s.cells;
+  model.table = *s.table;
+  model.table[kTrainRecord].end = -1000000;
+  const Decoded<DecodedScenario> d = decode_scenario({cells_, encode_table_file(model), plan_});
+  ASSERT_FALSE(d.ok());
+  EXPECT_EQ(d.error().file, CompiledFile::cells);
+  EXPECT_EQ(d.error().offset, 0u) << d.error().message();
 }
 
 // Whatever the damage, the decoder answers: a scenario or an error inside the file, never a crash.

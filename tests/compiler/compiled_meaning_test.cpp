@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <numbers>
 
@@ -90,6 +92,11 @@ TEST(KmReferences, ReadingsFromTheLastReferenceAtOrBeforeThePosition) {
   EXPECT_EQ(km_text(124750), "124+750");
   EXPECT_EQ(km_text(-50), "-0+050");
 
+  // A damaged falling reference at the very bottom of 32 bits stays there.
+  table[kKmReferenceOne] = reference(20000, std::numeric_limits<int32_t>::min(), 1);
+  EXPECT_EQ(km_references(table).back().value_m, std::numeric_limits<int32_t>::min());
+
+  table[kKmReferenceOne] = TableRecord{};
   table[kKmReferenceTwo] = TableRecord{};
   EXPECT_EQ(km_reading_m(km_references(table), 12600), std::nullopt);
 }

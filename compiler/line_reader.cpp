@@ -34,14 +34,14 @@ class LineSourceReader {
       if (find_general_section() == Flow::stopped) return stopped();
       if (read_general_section() == Flow::stopped) return stopped();
       if (checks_) checks_->km_references_read();
-      order_km_references(model_);
+      order_references();
       start_body();
       if (read_body() == Flow::stopped) return stopped();
       write_gradient_tail();
       write_plan_tail();
     } catch (InputError& failure) {
       failure.place_if_unknown(record_place_);
-      failure.set_record_place(record_place_);
+      if (!failure.record_place()) failure.set_record_place(record_place_);
       throw;
     }
     return {true, sign_floor_};
@@ -160,7 +160,20 @@ class LineSourceReader {
     return Flow::next;
   }
 
+  // The references are ordered once all are read; what cannot be ordered is
+  // told at the last of them, not at the record that happens to follow.
+  void order_references() {
+    try {
+      order_km_references(model_);
+    } catch (InputError& failure) {
+      failure.place_if_unknown(last_km_reference_place_);
+      failure.set_record_place(last_km_reference_place_);
+      throw;
+    }
+  }
+
   void read_km_reference(int record) {
+    last_km_reference_place_ = record_place_;
     TableRecord& reference = model_.table[static_cast<size_t>(record)];
     reference.start = in_.read_i32();
     reference.end = in_.read_i32();
@@ -423,6 +436,7 @@ class LineSourceReader {
   FieldReader in_;
   LineChecks* checks_;        // none when nobody is told about the sources
   SourcePlace record_place_;  // where the record being read begins
+  SourcePlace last_km_reference_place_;
   MountainSections mountains_;
   int32_t sign_floor_ = kSignFloorStart;
   int32_t gradient_cell_ = 0;      // first cell whose gradient is not written yet

@@ -282,6 +282,18 @@ train.txt: warning: the train source is not read: the line source stopped the re
       | ^~~~~~~~
 train.txt: warning: the train source is not read: the line source stopped the reading with error 25
 )"},
+      {"25: kilometre references that cannot be ordered are told at the last of them, not at the next header",
+       lines({"[generale]", "lunghezza percorso, 5000", "uno progressiva, 2000000000, 0, 0",
+              "due progressiva, 2000000000, 0, 0", "[pendenze]", "[fine]"}),
+       kTrain,
+       R"(line.txt:3:1: warning: this kilometre reference shares the greatest route position, 2000000000 m, with the one on line 4: all three references are then cleared
+    3 | uno progressiva, 2000000000, 0, 0
+      | ^~~~~~~~~~~~~~~
+line.txt:4:1: error 25: run-time failure while reading a source file: the kilometre reference positions add up to more than 32 bits
+    4 | due progressiva, 2000000000, 0, 0
+      | ^~~~~~~~~~~~~~~
+train.txt: warning: the train source is not read: the line source stopped the reading with error 25
+)"},
       {"102", lines({"lunghezza percorso, 5000", "[fine]"}), kTrain,
        R"(line.txt:1:1: error 102: no "[generale]" in the line source file: the line source must begin with a "[generale]" line; nothing in it is read
     1 | lunghezza percorso, 5000

@@ -80,6 +80,10 @@ int run_build(Platform& platform) {
     recorded = compilation.error;
   } catch (const FileError& e) {
     return stop_run(platform, e.what());
+  } catch (const std::exception& e) {
+    // Memory running out while the files are encoded, or a fault of ours:
+    // said like a file that could not be written, never a crash without a word.
+    return stop_run(platform, std::string("internal fault: ") + e.what());
   }
   if (recorded.is_set()) {
     std::fprintf(stderr, "%s\n", describe_build_error(recorded).c_str());

@@ -1,6 +1,8 @@
 // The scenario authors' command-line tool.
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -13,9 +15,10 @@
 #include "tools/report_command.h"
 #include "tools/utf8_paths.h"
 
-int main(int argc, char** argv) {
-  scenario::use_large_blocks_for_the_route();
-  const std::vector<std::string> arguments = scenario::utf8_arguments(argc, argv);
+namespace {
+
+// `trouble`: the status for a call that cannot be carried out.
+int run_tool(const std::vector<std::string>& arguments, int trouble) {
   std::vector<const char*> argument_texts;
   for (const std::string& argument : arguments) argument_texts.push_back(argument.c_str());
 
@@ -92,8 +95,7 @@ int main(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);
-    // Status 1 means "they differ" to diff's callers: a call it cannot read is trouble, 2.
-    return arguments.size() > 1 && arguments[1] == "diff" ? 2 : 1;
+    return trouble;
   }
   if (check->parsed()) {
     check_request.plan = !check_no_plan;
@@ -102,4 +104,20 @@ int main(int argc, char** argv) {
   if (!compile->parsed()) return status;
   request.plan = !no_plan;
   return scenario::run_compile(request);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  scenario::use_large_blocks_for_the_route();
+  const std::vector<std::string> arguments = scenario::utf8_arguments(argc, argv);
+  // Status 1 means "they differ" to diff's callers: a call it cannot carry out is trouble, 2.
+  const int trouble = arguments.size() > 1 && arguments[1] == "diff" ? 2 : 1;
+  try {
+    return run_tool(arguments, trouble);
+  } catch (const std::exception& e) {
+    // Memory running out, or a fault of ours: said, never a crash without a word.
+    std::fprintf(stderr, "scenario_tool: internal fault: %s\n", e.what());
+    return trouble;
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,24 +62,39 @@ TEST(BuildDriver, WritesTheDocumentsAndCompiledFilesIntoTheStartFolderAndDeletes
                                      }));
 }
 
-TEST(BuildDriver, AFileThatCannotBeWrittenStopsTheRunWithItsName) {
-  // The line source is written first: it is the one that fails.
-  class ReadOnlyStore : public testing::MemoryFileStore {
+// A write that fails stops the run with one report and status 1, whether the
+// file system refused it or memory ran out: never a crash without a word.
+TEST(BuildDriver, AWriteThatFailsStopsTheRunSayingWhy) {
+  class FailingStore : public testing::MemoryFileStore {
    public:
-    void replace(const std::string& path, std::string_view) override {
-      throw FileError("write", path, "read-only file system");
-    }
+    explicit FailingStore(void (*fail)(const std::string&)) : fail_(fail) {}
+    void replace(const std::string& path, std::string_view) override { fail_(path); }
+
+   private:
+    void (*fail_)(const std::string&);
   };
-  class ReadOnlyPlatform : public RecordingPlatform {
+  class FailingPlatform : public RecordingPlatform {
    public:
+    explicit FailingPlatform(void (*fail)(const std::string&)) : store_(fail) {}
     FileStore& files() override { return store_; }
-    ReadOnlyStore store_;
+    FailingStore store_;
   };
-  ReadOnlyPlatform platform;
-  EXPECT_EQ(run_build(platform), 1);
-  ASSERT_EQ(platform.reports.size(), 1u);
-  EXPECT_EQ(platform.reports[0], "cannot write /start/ValdorenaC_Morlavesa_linea.txt: read-only file system");
-  EXPECT_TRUE(platform.store_.files.empty());
+  struct Case {
+    void (*fail)(const std::string&);
+    const char* report;
+  };
+  // The line source is written first: it is the one that fails.
+  const Case cases[] = {
+      {[](const std::string& path) { throw FileError("write", path, "read-only file system"); },
+       "cannot write /start/ValdorenaC_Morlavesa_linea.txt: read-only file system"},
+      {[](const std::string&) { throw std::bad_alloc(); }, "internal fault: std::bad_alloc"},
+  };
+  for (const Case& c : cases) {
+    FailingPlatform platform(c.fail);
+    EXPECT_EQ(run_build(platform), 1) << c.report;
+    EXPECT_EQ(platform.reports, std::vector<std::string>{c.report});
+    EXPECT_TRUE(platform.store_.files.empty()) << c.report;
+  }
 }
 
 }  // namespace

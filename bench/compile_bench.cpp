@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,14 @@ Route long_route() {
 
 using RouteMaker = Route (*)();
 
+// Both routes compile cleanly; a benchmark of a compile that stopped early would time the wrong thing.
 Compilation compile(const Route& route) {
-  return compile_sources(SourceTexts{{route.line, {}}, {route.train, {}}}, route.identity, /*with_plan=*/true);
+  Compilation compilation =
+      compile_sources(SourceTexts{{route.line, {}}, {route.train, {}}}, route.identity, /*with_plan=*/true);
+  if (compilation.status != CompileStatus::compiled || compilation.error.is_set()) {
+    throw std::runtime_error("the benchmark route did not compile cleanly: " + describe_build_error(compilation.error));
+  }
+  return compilation;
 }
 
 void BM_Parse(benchmark::State& state, RouteMaker make) {
@@ -73,22 +80,29 @@ void BM_Whole(benchmark::State& state, RouteMaker make) {
   for (auto _ : state) {
     const SourceTexts sources{{files.read(line_path), {}}, {files.read(train_path), {}}};
     const Compilation compilation = compile_sources(sources, route.identity, /*with_plan=*/true);
+    if (compilation.status != CompileStatus::compiled || compilation.error.is_set()) {
+      state.SkipWithError("the route did not compile cleanly");
+      break;
+    }
     write_compiled_files(files, out, route.identity, compilation.model);
   }
 }
 
-// The compiled files' bytes, ready-made, put through the same file store.
+// The compiled files' bytes, ready-made, put through the same file store the
+// same way: together, in the same temporary folder.
 void BM_WriteSameBytes(benchmark::State& state, RouteMaker make) {
   const Route route = make();
-  testing::MemoryFileStore compiled;
-  write_compiled_files(compiled, ScenarioFolder{"", '/'}, route.identity, compile(route).model);
   const testing::TempFolder out;
-  NativeFileStore files;
+  testing::MemoryFileStore compiled;
+  write_compiled_files(compiled, ScenarioFolder{out.path().string(), '/'}, route.identity, compile(route).model);
+  std::vector<NewFile> ready_made;
   int64_t bytes = 0;
-  for (const auto& [name, contents] : compiled.files) bytes += static_cast<int64_t>(contents.size());
-  for (auto _ : state) {
-    for (const auto& [name, contents] : compiled.files) files.replace(out.file(name), contents);
+  for (const auto& [path, contents] : compiled.files) {
+    ready_made.push_back({path, contents});
+    bytes += static_cast<int64_t>(contents.size());
   }
+  NativeFileStore files;
+  for (auto _ : state) files.replace_together(ready_made);
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 

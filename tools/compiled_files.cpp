@@ -15,17 +15,13 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kPlanSuffix = "_linea.dat";
 
-bool ends_with(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 enum class NameKind { cells, table, line_plan, other };
 
 NameKind kind_by_name(const fs::path& path) {
   const std::string name = utf8_text(path.filename());
-  if (ends_with(name, kPlanSuffix)) return NameKind::line_plan;
-  if (ends_with(name, ".sim")) return NameKind::table;
-  if (ends_with(name, ".dat")) return NameKind::cells;
+  if (name.ends_with(kPlanSuffix)) return NameKind::line_plan;
+  if (name.ends_with(".sim")) return NameKind::table;
+  if (name.ends_with(".dat")) return NameKind::cells;
   return NameKind::other;
 }
 
@@ -70,9 +66,13 @@ void add_file(CompiledPaths& paths, const fs::path& path) {
 // and .dat) and, by the longest matching scenario name, the plan.
 void add_folder(CompiledPaths& paths, const fs::path& folder) {
   std::vector<fs::path> tables, cells, plans;
+  // Only a failure to list the folder is one: an entry that cannot be looked
+  // at (a link to nothing, an editor's lock) is simply not a compiled file.
   std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (!entry.is_regular_file(error)) continue;
+  for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+    const fs::directory_entry& entry = *it;
+    std::error_code not_a_file;
+    if (!entry.is_regular_file(not_a_file)) continue;
     switch (kind_by_name(entry.path())) {
       case NameKind::table:
         tables.push_back(entry.path());
@@ -113,7 +113,7 @@ void add_folder(CompiledPaths& paths, const fs::path& folder) {
   for (const fs::path& candidate : plans) {
     const std::string name = utf8_text(candidate.filename());
     const std::string scenario_name = name.substr(0, name.size() - kPlanSuffix.size());
-    if (stem.rfind(scenario_name + "_", 0) == 0 && scenario_name.size() >= matched) {
+    if (stem.starts_with(scenario_name + "_") && scenario_name.size() >= matched) {
       plan = candidate;
       matched = scenario_name.size();
     }

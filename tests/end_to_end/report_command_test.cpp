@@ -127,5 +127,14 @@ TEST_F(InspectCommand, TheFilesThemselvesOrAFolderWithoutThePlan) {
   EXPECT_NE(nothing.error_text.find("nowhere: no such file or folder"), std::string::npos) << nothing.error_text;
 }
 
+// Links to nothing (editors leave them as locks) are not compiled files and
+// do not make the folder unreadable, wherever the listing puts them.
+TEST_F(InspectCommand, LinksToNothingInTheFolderAreNotCompiledFiles) {
+  for (int i = 0; i < 20; ++i) fs::create_symlink(folder.path() / "gone", out / (".#lock" + std::to_string(i)));
+  const testing::ProgramRun run = run_tool({"inspect", out.string()});
+  EXPECT_EQ(run.status, 0) << run.error_text;
+  EXPECT_NE(run.output_text.find("Stations (8)"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace scenario

@@ -19,10 +19,12 @@ namespace scenario {
 // simply takes the target's name; otherwise it is given a hidden name and
 // renamed over the target at once. Last, each folder is synced, so that the
 // new names survive a power cut. A build that dies leaves every target whole,
-// earlier or new; the one thing it can leave besides is a complete new file
-// under its hidden name, when it dies between naming and renaming (a few
-// microseconds on Linux; on Windows, whose files always have names, from
-// creation to rename).
+// earlier or new; the one thing it can leave besides is a file under a hidden
+// name. Where the file system makes unnamed files (Linux on its own disks)
+// that is a complete new file, and only when the build dies in the few
+// microseconds between naming and renaming; where it does not (Windows, whose
+// files always have names, and on Linux file systems such as FAT), it is the
+// temporary, complete or not, from its creation to its rename.
 class ReplacingFileStore : public FileStore {
  public:
   // `system` must outlive the store.

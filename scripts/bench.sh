@@ -20,6 +20,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+scripts/install_deps.sh
 runs=${RUNS:-9}
 unset DISPLAY  # the builder then runs without its window, as on a server
 build=build/release

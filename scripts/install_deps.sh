@@ -10,6 +10,8 @@ packages=(
   nlohmann-json3-dev libcairo2-dev pkg-config
   # an independent SVG renderer to check the route sheets against
   librsvg2-bin
+  # peak memory for scripts/bench.sh (/usr/bin/time)
+  time
   # the Linux desktop: FLTK on X11 (CMake's FindFLTK also looks for fluid)
   libfltk1.3-dev fluid libxtst-dev libpng-dev
   # a display for the window tests

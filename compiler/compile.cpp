@@ -42,13 +42,14 @@ SourceText load_source(FileStore& files, const std::string& path) {
   return text;
 }
 
-// Deletes the sources the reading is done with. One that cannot be deleted
-// fails the reading (error 25), and then both go where they still can.
+// Deletes the sources the reading is done with and did not delete as it went.
+// One that cannot be deleted fails the reading (error 25), and then both go
+// where they still can.
 void delete_spent_sources(FileStore& files, const std::string& line_path, const std::string& train_path,
-                          const SourceReading& reading, BuildError& error) {
+                          const SourceReading& reading, const bool (&deleted)[2], BuildError& error) {
   try {
-    if (reading.line_spent) files.remove(line_path);
-    if (reading.train_spent) files.remove(train_path);
+    if (reading.line_spent && !deleted[0]) files.remove(line_path);
+    if (reading.train_spent && !deleted[1]) files.remove(train_path);
   } catch (const FileError& failure) {
     error.code = BuildErrorCode::read_failure;
     error.source = SourceFile::none;
@@ -98,10 +99,18 @@ Compilation compile_scenario(FileStore& files, const ScenarioFolder& folder, con
   const SourceTexts sources{load_source(files, line_path), load_source(files, train_path)};
 
   Compilation compilation;
-  const SourceReading reading = read_sources(sources, identity, with_plan, compilation.model);
+  // Each source is deleted as soon as its records are read, before its last
+  // cells are completed: a source that cannot be deleted stops the reading there.
+  bool deleted[2] = {false, false};
+  const auto delete_source = [&](SourceFile source) {
+    const bool line = source == SourceFile::line;
+    files.remove(line ? line_path : train_path);
+    deleted[line ? 0 : 1] = true;
+  };
+  const SourceReading reading = read_sources(sources, identity, with_plan, compilation.model, nullptr, delete_source);
   compilation.error = reading.error;
   compilation.internal_fault = reading.internal_fault;
-  delete_spent_sources(files, line_path, train_path, reading, compilation.error);
+  delete_spent_sources(files, line_path, train_path, reading, deleted, compilation.error);
   complete(compilation);
   if (compilation.status == CompileStatus::compiled) write_compiled_files(files, folder, identity, compilation.model);
   return compilation;

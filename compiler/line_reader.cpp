@@ -26,8 +26,14 @@ constexpr int kBodyCommentRun = 2;
 
 class LineSourceReader {
  public:
-  LineSourceReader(std::string_view text, bool with_plan, RouteModel& model, BuildError& error, LineChecks* checks)
-      : model_(model), error_(error), with_plan_(with_plan), in_(text), checks_(checks) {}
+  LineSourceReader(std::string_view text, bool with_plan, RouteModel& model, BuildError& error, LineChecks* checks,
+                   const std::function<void()>& done_with_text)
+      : model_(model),
+        error_(error),
+        with_plan_(with_plan),
+        in_(text),
+        checks_(checks),
+        done_with_text_(done_with_text) {}
 
   LineReading read() {
     try {
@@ -37,6 +43,7 @@ class LineSourceReader {
       order_references();
       start_body();
       if (read_body() == Flow::stopped) return stopped();
+      if (done_with_text_) done_with_text_();
       write_gradient_tail();
       write_plan_tail();
     } catch (InputError& failure) {
@@ -437,6 +444,7 @@ class LineSourceReader {
   LineChecks* checks_;        // none when nobody is told about the sources
   SourcePlace record_place_;  // where the record being read begins
   SourcePlace last_km_reference_place_;
+  const std::function<void()>& done_with_text_;
   MountainSections mountains_;
   int32_t sign_floor_ = kSignFloorStart;
   int32_t gradient_cell_ = 0;      // first cell whose gradient is not written yet
@@ -447,8 +455,8 @@ class LineSourceReader {
 }  // namespace
 
 LineReading read_line_source(std::string_view text, bool with_plan, RouteModel& model, BuildError& error,
-                             LineChecks* checks) {
-  LineSourceReader reader(text, with_plan, model, error, checks);
+                             LineChecks* checks, const std::function<void()>& done_with_text) {
+  LineSourceReader reader(text, with_plan, model, error, checks, done_with_text);
   // However the reading ends, the plan is complete as it stands: the metres it
   // did not reach stay empty.
   try {

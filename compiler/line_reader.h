@@ -4,6 +4,7 @@
 // route plan and the table.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "compiler/build_errors.h"
@@ -22,8 +23,11 @@ struct LineReading {
 // however the reading ends. Failures are recorded in `error` (error 15 still
 // lets the train source be read). Throws InputError, with the place of the
 // record, on malformed input. `checks`, when given, hears of every record and
-// every error as the reading meets them.
+// every error as the reading meets them. `done_with_text`, when given, is
+// called once the records are read, before the last cells and the plan are
+// completed: where the builder deletes the source file. What it throws ends
+// the reading there.
 LineReading read_line_source(std::string_view text, bool with_plan, RouteModel& model, BuildError& error,
-                             LineChecks* checks = nullptr);
+                             LineChecks* checks = nullptr, const std::function<void()>& done_with_text = {});
 
 }  // namespace scenario

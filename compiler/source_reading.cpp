@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "compiler/file_store.h"
 #include "compiler/line_reader.h"
 #include "compiler/train_reader.h"
 
@@ -36,7 +37,7 @@ std::string why_unreadable(const SourceText& text, std::string_view what) {
 }  // namespace
 
 SourceReading read_sources(const SourceTexts& sources, const Identity& identity, bool with_plan, RouteModel& model,
-                           SourceChecks* checks) {
+                           SourceChecks* checks, const std::function<void(SourceFile)>& done_with_source) {
   model.table[kScenarioRecord].text = identity.scenario_name;
   model.table[kTrainNumberRecord].text = identity.train_number;
 
@@ -68,9 +69,12 @@ SourceReading read_sources(const SourceTexts& sources, const Identity& identity,
     train_checks.emplace(*checks, model);
   }
   SourceFile reading_now = SourceFile::line;
+  const std::function<void()> done_with_text = [&] {
+    if (done_with_source) done_with_source(reading_now);
+  };
   try {
-    const LineReading line =
-        read_line_source(*sources.line.bytes, with_plan, model, reading.error, line_checks ? &*line_checks : nullptr);
+    const LineReading line = read_line_source(*sources.line.bytes, with_plan, model, reading.error,
+                                              line_checks ? &*line_checks : nullptr, done_with_text);
     if (!line.read_train_source) {
       train_not_read();
       return reading;
@@ -84,10 +88,15 @@ SourceReading read_sources(const SourceTexts& sources, const Identity& identity,
     reading.train_spent = true;
     if (checks) checks->check_text(SourceFile::train, *sources.train.bytes);
     reading.stations = read_train_source(*sources.train.bytes, line.sign_floor, model, reading.error,
-                                         train_checks ? &*train_checks : nullptr);
+                                         train_checks ? &*train_checks : nullptr, done_with_text);
   } catch (const InputError& failure) {
     fail_reading(reading, reading_now, failure.what(), failure.place().value_or(SourcePlace{}));
     if (checks) checks->read_failure(reading_now, failure);
+    if (reading_now == SourceFile::line) train_not_read();
+  } catch (const FileError& failure) {
+    // A source that cannot be deleted once read.
+    fail_reading(reading, reading_now, failure.what());
+    if (checks) checks->error(reading.error.code, reading_now, std::nullopt, reading.error.detail);
     if (reading_now == SourceFile::line) train_not_read();
   } catch (const std::exception& failure) {
     fail_internally(reading, reading_now, failure.what(), checks);

@@ -3,6 +3,7 @@
 // Reading both sources into the route model: the line source, then (unless
 // the line half stopped) the train source.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -43,8 +44,12 @@ struct SourceReading {
 // are then spent; whatever was placed before it stays in the model. So is any
 // other failure while reading, which is also named in `internal_fault`. `checks`,
 // when given, is told about both sources as they are read; it changes nothing
-// that is read.
+// that is read. `done_with_source`, when given, is called for each source once
+// its records are read and before its last cells are completed, where the
+// builder deletes the source file; a FileError it throws ends the reading as
+// error 25, both sources spent.
 SourceReading read_sources(const SourceTexts& sources, const Identity& identity, bool with_plan, RouteModel& model,
-                           SourceChecks* checks = nullptr);
+                           SourceChecks* checks = nullptr,
+                           const std::function<void(SourceFile)>& done_with_source = {});
 
 }  // namespace scenario

@@ -56,8 +56,14 @@ void write_adhesion(Cell& cell, int32_t adhesion) { cell.adhesion = low_8_bits(a
 
 class TrainReader {
  public:
-  TrainReader(std::string_view text, int32_t sign_floor, RouteModel& model, BuildError& error, TrainChecks* checks)
-      : model_(model), error_(error), in_(text), checks_(checks), sign_floor_(sign_floor) {}
+  TrainReader(std::string_view text, int32_t sign_floor, RouteModel& model, BuildError& error, TrainChecks* checks,
+              const std::function<void()>& done_with_text)
+      : model_(model),
+        error_(error),
+        in_(text),
+        checks_(checks),
+        done_with_text_(done_with_text),
+        sign_floor_(sign_floor) {}
 
   int32_t run() {
     try {
@@ -99,6 +105,7 @@ class TrainReader {
       if (checks_) checks_->values_read(in_.last_field_place());
     }
     if (checks_ && found && to_the_end) checks_->end_of_file();
+    if (done_with_text_) done_with_text_();
     finish();
   }
 
@@ -424,7 +431,8 @@ class TrainReader {
   RouteModel& model_;
   BuildError& error_;
   FieldReader in_;
-  TrainChecks* checks_;       // none when nobody is told about the sources
+  TrainChecks* checks_;  // none when nobody is told about the sources
+  const std::function<void()>& done_with_text_;
   std::string field_;         // the keyword field read last
   SourcePlace record_place_;  // where it begins
   int32_t sign_floor_;
@@ -437,8 +445,8 @@ class TrainReader {
 }  // namespace
 
 int32_t read_train_source(std::string_view text, int32_t sign_floor, RouteModel& model, BuildError& error,
-                          TrainChecks* checks) {
-  return TrainReader(text, sign_floor, model, error, checks).run();
+                          TrainChecks* checks, const std::function<void()>& done_with_text) {
+  return TrainReader(text, sign_floor, model, error, checks, done_with_text).run();
 }
 
 }  // namespace scenario

@@ -4,6 +4,7 @@
 // signals and slowdowns.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "compiler/build_errors.h"
@@ -21,8 +22,11 @@ namespace scenario {
 // record, on malformed input: the end of the text inside a record, a value
 // beyond its width, a record off the route (a negative position, a board or
 // stop point past the last cell). `checks`, when given, hears of every record
-// and every error as the reading meets them.
+// and every error as the reading meets them. `done_with_text`, when given, is
+// called once the records are read, before the speed and adhesion rows run on
+// to the last cells: where the builder deletes the source file. What it
+// throws ends the reading there.
 int32_t read_train_source(std::string_view text, int32_t sign_floor, RouteModel& model, BuildError& error,
-                          TrainChecks* checks = nullptr);
+                          TrainChecks* checks = nullptr, const std::function<void()>& done_with_text = {});
 
 }  // namespace scenario

@@ -142,6 +142,37 @@ TEST(CompileOperation, ASourceThatCannotBeReadOrDeletedIsAReadFailure) {
   }
 }
 
+// Each source is deleted once its records are read and before its last cells
+// are completed, so one that cannot be deleted stops the reading right there:
+// the gradient or the speed row in force does not run on to the line's end,
+// and after the line source the train source is not read at all.
+TEST(CompileOperation, ASourceThatCannotBeDeletedStopsTheReadingWhereItIsDeleted) {
+  const char* const line = "[generale]\r\nlunghezza percorso, 1000\r\n[pendenze]\r\npendenza, 0, 5\r\n[fine]\r\n";
+  const char* const train = "[generale]\r\n[vel_limite]\r\nvelocita, 0, 80\r\n[fine]\r\n";
+  struct Case {
+    const char* undeletable;
+    BuildErrorCode error;
+    uint8_t gradient;  // per mille plus 100, in a cell halfway; 0 where none was written
+    uint8_t speed;     // units of 5 km/h
+  };
+  const Case cases[] = {
+      {"", BuildErrorCode::none, 105, 16},
+      {BuildFolder::kLine, BuildErrorCode::read_failure, 0, 0},
+      {BuildFolder::kTrain, BuildErrorCode::read_failure, 105, 0},
+  };
+  for (const Case& c : cases) {
+    BuildFolder folder(line, train);
+    folder.files.undeletable.insert(c.undeletable);
+    const Compilation compilation = folder.compile();
+    EXPECT_EQ(compilation.error.code, c.error) << c.undeletable;
+    ASSERT_GT(compilation.model.cells.size(), 10u) << c.undeletable;
+    EXPECT_EQ(compilation.model.cells[10].gradient, c.gradient) << c.undeletable;
+    EXPECT_EQ(compilation.model.cells[10].speed_limit, c.speed) << c.undeletable;
+    EXPECT_EQ(folder.files.names().count(BuildFolder::kLine), std::string(c.undeletable) == BuildFolder::kLine);
+    EXPECT_EQ(folder.files.names().count(BuildFolder::kTrain), std::string(c.undeletable) == BuildFolder::kTrain);
+  }
+}
+
 // A failure of ours while reading (here the route plan's memory cannot be had)
 // ends the build like a failed reading: error 25, both sources deleted, and it
 // is named as ours, not pinned on a record of the sources.

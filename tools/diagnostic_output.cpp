@@ -11,10 +11,10 @@
 namespace scenario {
 namespace {
 
-// Colour only for a person at a terminal who has not asked for none (no-color.org).
+// Colour only for a person at a terminal that shows it, who has not asked for none (no-color.org).
 bool in_colour() {
   const char* no_color = std::getenv("NO_COLOR");
-  return standard_error_is_terminal() && (no_color == nullptr || *no_color == '\0');
+  return standard_error_shows_colour() && (no_color == nullptr || *no_color == '\0');
 }
 
 constexpr DiagnosticStyle kColours{"\x1b[1m", "\x1b[1;31m", "\x1b[1;35m", "\x1b[1;32m", "\x1b[0m"};

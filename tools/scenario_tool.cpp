@@ -8,6 +8,7 @@
 
 #include "platform/command_line.h"
 #include "platform/large_blocks.h"
+#include "platform/terminal.h"
 #include "tools/compile_command.h"
 #include "tools/diff_command.h"
 #include "tools/init_command.h"
@@ -109,6 +110,7 @@ int run_tool(const std::vector<std::string>& arguments, int trouble) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  scenario::prepare_terminal_output();
   scenario::use_large_blocks_for_the_route();
   const std::vector<std::string> arguments = scenario::utf8_arguments(argc, argv);
   // Status 1 means "they differ" to diff's callers: a call it cannot carry out is trouble, 2.

@@ -70,6 +70,11 @@ ShownSource::ShownSource(std::string_view path, std::string_view text) : path_(p
   }
 }
 
+int ShownSource::line_count() const {
+  const bool none_after_the_last_end = line_starts_.back() >= text_.size();
+  return static_cast<int>(line_starts_.size()) - (none_after_the_last_end ? 1 : 0);
+}
+
 std::optional<std::string_view> ShownSource::line(int number) const {
   if (number < 1 || static_cast<size_t>(number) > line_starts_.size()) return std::nullopt;
   const size_t start = line_starts_[static_cast<size_t>(number) - 1];

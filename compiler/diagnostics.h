@@ -43,6 +43,8 @@ class ShownSource {
   std::string_view path() const { return path_; }
   // The bytes of line `number` (1-based) without its line end; none past the last line.
   std::optional<std::string_view> line(int number) const;
+  // Lines 1 to line_count() have bytes; a line end as the text's last bytes begins none.
+  int line_count() const;
 
  private:
   std::string_view path_;

@@ -67,28 +67,6 @@ std::string_view marker_name(uint8_t marker) {
 
 bool is_blank_line(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
-// The lines of a text with where each begins; a carriage return, a line feed
-// or both end a line, as the field reader counts them.
-std::vector<std::pair<int, std::string_view>> lines_of(std::string_view text) {
-  std::vector<std::pair<int, std::string_view>> lines;
-  size_t start = 0;
-  int number = 1;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    lines.emplace_back(number, text.substr(start, end - start));
-    start = end;
-    if (start < text.size() && text[start] == '\r') {
-      ++start;
-      if (start < text.size() && text[start] == '\n') ++start;
-    } else if (start < text.size()) {
-      ++start;
-    }
-    ++number;
-  }
-  return lines;
-}
-
 }  // namespace
 
 std::optional<std::string_view> closest_keyword(std::string_view field, std::span<const std::string_view> candidates) {
@@ -285,7 +263,10 @@ void SourceChecks::error(BuildErrorCode code, SourceFile source, std::optional<S
 }
 
 void SourceChecks::check_text(SourceFile source, std::string_view text) {
-  const auto lines = lines_of(text);
+  // The lines as the field reader counts them, each with its number.
+  const ShownSource shown("", text);
+  std::vector<std::pair<int, std::string_view>> lines;
+  for (int number = 1; number <= shown.line_count(); ++number) lines.emplace_back(number, *shown.line(number));
   if (std::all_of(lines.begin(), lines.end(), [](const auto& line) { return is_blank_line(line.second); })) {
     empty_[static_cast<size_t>(source)] = true;
     warn(source, std::nullopt,

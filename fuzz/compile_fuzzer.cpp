@@ -7,6 +7,7 @@
 #include "fuzz/fuzz_inputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  scenario::fuzzing::compile_input(std::string_view(reinterpret_cast<const char*>(data), size));
+  scenario::fuzzing::stop_on(
+      scenario::fuzzing::compile_input(std::string_view(reinterpret_cast<const char*>(data), size)));
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_inputs.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,8 +12,8 @@
 
 namespace scenario::fuzzing {
 
-void compile_input(std::string_view input) {
-  if (input.empty()) return;
+std::string compile_input(std::string_view input) {
+  if (input.empty()) return {};
   const bool with_plan = (static_cast<unsigned char>(input.front()) & 1) != 0;
   const std::string_view sources = input.substr(1);
   const size_t split = sources.find('\0');
@@ -22,24 +23,33 @@ void compile_input(std::string_view input) {
 
   const Compilation compilation = compile_sources(texts, ascii_identity("Fuzz", "1"), with_plan);
   // Error 25 from a fault of ours is still a fault, whatever the build records.
-  if (!compilation.internal_fault.empty()) std::abort();
-  if (compilation.status != CompileStatus::compiled) return;
+  if (!compilation.internal_fault.empty()) return "error 25 from a fault of ours: " + compilation.internal_fault;
+  if (compilation.status != CompileStatus::compiled) return {};
   const RouteModel& model = compilation.model;
   // Every compiled file of a finished route can be encoded, whatever the sources held.
-  if (encode_cell_file(model).size() != model.cells.size() * kCellBytes) std::abort();
+  const size_t cell_file_bytes = encode_cell_file(model).size();
+  if (cell_file_bytes != model.cells.size() * kCellBytes) {
+    return "the cell file holds " + std::to_string(cell_file_bytes) + " bytes for " +
+           std::to_string(model.cells.size()) + " cells";
+  }
   static_cast<void>(encode_table_file(model));
   // A finished plan holds two tagged entries for every metre 0 to N.
   if (model.plan && model.plan->file_bytes().size() < 4 * (static_cast<size_t>(model.plan->last_metre()) + 1)) {
-    std::abort();
+    return "the plan file holds " + std::to_string(model.plan->file_bytes().size()) + " bytes for metres 0 to " +
+           std::to_string(model.plan->last_metre());
   }
+  return {};
 }
 
-void read_fields(std::string_view input) {
+std::string read_fields(std::string_view input) {
   FieldReader in(input);
   // Each read takes at least one byte or ends the text: more reads than bytes is a reader going nowhere.
   size_t reads = 0;
   for (int kind = 0; !in.at_end(); kind = (kind + 1) % 5) {
-    if (++reads > input.size() + 1) std::abort();
+    if (++reads > input.size() + 1) {
+      return "read " + std::to_string(reads) + " of a text of " + std::to_string(input.size()) +
+             " bytes made no progress";
+    }
     try {
       switch (kind) {
         case 0:
@@ -61,9 +71,15 @@ void read_fields(std::string_view input) {
     } catch (const InputError& failure) {
       // A refusal names a real place in the text; only a text that ends
       // inside a record leaves the place to the reader, which knows the record.
-      if (failure.place() ? failure.place()->line < 1 || failure.place()->column < 1 : !in.at_end()) std::abort();
+      if (failure.place() ? failure.place()->line < 1 || failure.place()->column < 1 : !in.at_end()) {
+        const std::string place = failure.place() ? "line " + std::to_string(failure.place()->line) + ", column " +
+                                                        std::to_string(failure.place()->column)
+                                                  : "no place before the text's end";
+        return "a refusal at " + place + ": " + failure.what();
+      }
     }
   }
+  return {};
 }
 
 namespace {
@@ -103,8 +119,8 @@ void read_as_the_tools_do(const DecodedScenario& scenario) {
 
 }  // namespace
 
-void decode_files(std::string_view input) {
-  if (input.empty()) return;
+std::string decode_files(std::string_view input) {
+  if (input.empty()) return {};
   const int kind = static_cast<unsigned char>(input.front()) % 4;
   input.remove_prefix(1);
   CompiledBytes files;
@@ -121,10 +137,17 @@ void decode_files(std::string_view input) {
   const Decoded<DecodedScenario> decoded = decode_scenario(files);
   if (!decoded) {
     // A refusal says which file and what is wrong.
-    if (decoded.error().message().empty()) std::abort();
-    return;
+    if (decoded.error().message().empty()) return "a refusal without a message";
+    return {};
   }
   read_as_the_tools_do(decoded.value());
+  return {};
+}
+
+void stop_on(const std::string& failure) {
+  if (failure.empty()) return;
+  std::fprintf(stderr, "%s\n", failure.c_str());
+  std::abort();
 }
 
 }  // namespace scenario::fuzzing

@@ -174,45 +174,79 @@ TEST(BuildUnderFaults, AFailingCallStopsTheBuildNamingTheFileWithEveryFileWhole)
   }
 }
 
-TEST(BuildUnderFaults, APowerCutLeavesEveryFileWholeAndAfterSuccessAllNew) {
+// A build that may lose power after any of its calls.
+struct PowerCuts {
+  int status = 0;           // of the build, which goes on to its end
+  int moments = 0;          // the calls after which the power was cut
+  std::string first_fault;  // what the first cut that left something wrong left wrong, or nothing
+};
+
+// Runs the build, cutting the power after each call with any first part of
+// the name changes since the last sync on the disk.
+PowerCuts build_through_power_cuts(MemoryPlatform& platform, bool earlier_build) {
+  MemoryFileSystem& system = platform.system;
+  PowerCuts cuts;
+  system.after_each_call = [&] {
+    ++cuts.moments;
+    for (size_t kept = 0; kept <= system.unsynced_name_changes() && cuts.first_fault.empty(); ++kept) {
+      const std::string wrong =
+          testing::wrong_with(by_name(system.after_power_cut(kept)), new_files(), earlier_build, kProgram);
+      // A hidden name given just before a rename may reach the disk alone.
+      if (!wrong.empty() && wrong.find(" is left behind") == std::string::npos) {
+        cuts.first_fault = "cut after call " + std::to_string(cuts.moments) + ", " + std::to_string(kept) +
+                           " unsynced name changes kept: " + wrong;
+      }
+    }
+  };
+  cuts.status = run_build(platform);
+  system.after_each_call = nullptr;
+  return cuts;
+}
+
+// Runs `check` on a platform prepared over an earlier build and in an empty
+// folder, each on a file system with unnamed files and on one without.
+template <typename Check>
+void in_every_start_folder(Check check) {
   for (const bool earlier_build : {true, false}) {
     for (const bool unnamed_files : {true, false}) {
       SCOPED_TRACE(std::string(earlier_build ? "over an earlier build, " : "in an empty folder, ") +
                    (unnamed_files ? "unnamed files" : "named files"));
       MemoryPlatform platform;
       prepare(platform, earlier_build, unnamed_files);
-      MemoryFileSystem& system = platform.system;
-      int moments = 0;
-      std::string first_fault;
-      // A power cut after any call, with any first part of the name changes
-      // since the last sync on the disk.
-      system.after_each_call = [&] {
-        ++moments;
-        for (size_t kept = 0; kept <= system.unsynced_name_changes() && first_fault.empty(); ++kept) {
-          const std::string wrong =
-              testing::wrong_with(by_name(system.after_power_cut(kept)), new_files(), earlier_build, kProgram);
-          // A hidden name given just before a rename may reach the disk alone.
-          if (!wrong.empty() && wrong.find(" is left behind") == std::string::npos) {
-            first_fault = "cut after call " + std::to_string(moments) + ", " + std::to_string(kept) +
-                          " unsynced name changes kept: " + wrong;
-          }
-        }
-      };
-      ASSERT_EQ(run_build(platform), 0);
-      system.after_each_call = nullptr;
-      EXPECT_EQ(first_fault, "");
-      EXPECT_GT(moments, 40);
-
-      // Once the build has said it succeeded, a power cut leaves the new files.
-      for (size_t kept = 0; kept <= system.unsynced_name_changes(); ++kept) {
-        const auto disk = by_name(system.after_power_cut(kept));
-        for (const std::string& name : testing::kKeptFiles) EXPECT_EQ(version_of(disk, name), Version::fresh) << name;
-        for (const std::string& name : testing::kSourceFiles) {
-          EXPECT_EQ(version_of(disk, name), Version::missing) << name;
-        }
-      }
+      check(platform, earlier_build);
     }
   }
+}
+
+TEST(BuildUnderFaults, APowerCutLeavesEveryFileWholeAndAfterSuccessAllNew) {
+  in_every_start_folder([](MemoryPlatform& platform, bool earlier_build) {
+    const PowerCuts cuts = build_through_power_cuts(platform, earlier_build);
+    ASSERT_EQ(cuts.status, 0);
+    EXPECT_EQ(cuts.first_fault, "");
+    EXPECT_GT(cuts.moments, 40);
+
+    // Once the build has said it succeeded, a power cut leaves the new files.
+    const MemoryFileSystem& system = platform.system;
+    for (size_t kept = 0; kept <= system.unsynced_name_changes(); ++kept) {
+      const auto disk = by_name(system.after_power_cut(kept));
+      for (const std::string& name : testing::kKeptFiles) EXPECT_EQ(version_of(disk, name), Version::fresh) << name;
+      for (const std::string& name : testing::kSourceFiles) {
+        EXPECT_EQ(version_of(disk, name), Version::missing) << name;
+      }
+    }
+  });
+}
+
+// The sweep above can fail: on a disk that loses file syncs, some cut leaves a
+// file that is neither its earlier version nor its new one.
+TEST(BuildUnderFaults, ThePowerCutSweepCatchesADiskThatLosesFileSyncs) {
+  in_every_start_folder([](MemoryPlatform& platform, bool earlier_build) {
+    platform.system.lose_file_syncs();
+    const PowerCuts cuts = build_through_power_cuts(platform, earlier_build);
+    EXPECT_EQ(cuts.status, 0);
+    EXPECT_NE(cuts.first_fault.find(" is neither its earlier nor its new version"), std::string::npos)
+        << cuts.first_fault;
+  });
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ TEST_F(CompiledBuiltIn, DecodedScenarioHoldsWhatTheSourcesState) {
 
   const std::array<RecordRole, kTableRecords> roles = record_roles(table);
   const auto stations = source_rows(train, "stazione");
+  ASSERT_FALSE(stations.empty());
   for (size_t i = 0; i < stations.size(); ++i) {
     const std::vector<std::string>& row = stations[i];
     const TableRecord& r = table[i + 1];
@@ -110,6 +111,7 @@ TEST_F(CompiledBuiltIn, DecodedScenarioHoldsWhatTheSourcesState) {
   EXPECT_EQ(roles[stations.size() + 1], RecordRole::cleared);
 
   const auto boards = source_rows(line, "cartello_indicatore");
+  ASSERT_FALSE(boards.empty());
   for (size_t i = 0; i < boards.size(); ++i) {
     const int record = kSignFloorStart - static_cast<int>(i);
     EXPECT_EQ(roles[static_cast<size_t>(record)], RecordRole::board_text);
@@ -119,7 +121,9 @@ TEST_F(CompiledBuiltIn, DecodedScenarioHoldsWhatTheSourcesState) {
     EXPECT_EQ(cell.value1, record);
   }
 
-  for (const auto& row : source_rows(line, "indicatori_vmax")) {
+  const auto speed_boards = source_rows(line, "indicatori_vmax");
+  ASSERT_FALSE(speed_boards.empty());
+  for (const auto& row : speed_boards) {
     const Cell& cell = cells.at(board_cell(number(row[1])));
     ASSERT_EQ(cell.marker, kSpeedBoard) << row[1];
     const DecodedSpeedBoard board = speed_board_of(cell);
@@ -129,7 +133,9 @@ TEST_F(CompiledBuiltIn, DecodedScenarioHoldsWhatTheSourcesState) {
     EXPECT_EQ(board.right.stripes, number(row[9]));
   }
 
-  for (const auto& row : source_rows(train, "segnale")) {
+  const auto signals = source_rows(train, "segnale");
+  ASSERT_FALSE(signals.empty());
+  for (const auto& row : signals) {
     const Cell& cell = cells.at(board_cell(number(row[1])));
     ASSERT_EQ(cell.marker, kSignal) << row[1];
     const SignalCodes codes = signal_codes_of(cell);
@@ -144,6 +150,7 @@ TEST_F(CompiledBuiltIn, DecodedScenarioHoldsWhatTheSourcesState) {
 
   const auto slowdown_rows = source_rows(train, "rallentamento");
   const std::vector<SlowdownExtent> slowdowns = slowdowns_of(cells);
+  ASSERT_FALSE(slowdown_rows.empty());
   ASSERT_EQ(slowdowns.size(), slowdown_rows.size());
   const int slow_at = number(slowdown_rows[0][1]);
   EXPECT_EQ(slowdowns[0].speed_kmh, number(slowdown_rows[0][2]));
@@ -191,7 +198,9 @@ TEST_F(CompiledBuiltIn, DecodedScenarioHoldsWhatTheSourcesState) {
   EXPECT_EQ(table[kTrainRecord].position, number(source_rows(train, "numero vetture")[0][1]));
   EXPECT_EQ(table[kTrainRecord].start, number(source_rows(train, "percentuale massa frenata")[0][1]));
   EXPECT_EQ(table[kTrainNumberRecord].word1, number(source_rows(train, "sabbia")[0][1]));
-  for (const MarkCheck& check : check_marks(s)) EXPECT_TRUE(check.ok()) << check.what;
+  const std::vector<MarkCheck> marks = check_marks(s);
+  EXPECT_EQ(marks.size(), 4u);  // two stamps, two identity codes
+  for (const MarkCheck& check : marks) EXPECT_TRUE(check.ok()) << check.what;
 }
 
 // Damaged files: each is refused with the file, the byte and what is wrong.

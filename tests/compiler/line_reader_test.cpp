@@ -511,6 +511,7 @@ TEST(LineReader, PlanMetreLimits) {
     }
     EXPECT_EQ(error, c.error) << c.what;
     EXPECT_EQ(source.error().position, kUntouchedPosition) << c.what;
+    ASSERT_TRUE(source.model().plan.has_value()) << c.what;
     const RoutePlan& plan = *source.model().plan;
     EXPECT_EQ(plan.filled_metres(), c.filled_metres) << c.what;
     EXPECT_NO_THROW(EXPECT_EQ(plan.file_bytes().size(), c.plan_file_size) << c.what) << c.what;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 
 #include "compiler/compile.h"
 #include "compiler/diagnostics.h"
+#include "compiler/source_checks.h"
 #include "source/line_data.h"
 #include "source/text_writer.h"
 #include "source/train_data.h"
@@ -165,13 +167,34 @@ double plan_coordinate(const RouteModel& model, int32_t metre) {
   return model.plan ? std::get<double>(model.plan->entry(metre, 0)) : 0.0;
 }
 
-TEST(FormatReference, EveryKeywordTheReadersRecogniseIsInTheReferenceAndTakesEffect) {
-  const struct {
-    Section section;
-    std::string_view keyword;  // as the reference writes it
-    std::string_view record;
-    std::function<bool(const RouteModel&)> took_effect;
-  } cases[] = {
+// The keywords and headers as the readers know them, by the page that describes them.
+const struct {
+  std::string_view page;
+  std::span<const std::string_view> words;
+} kReaderWords[] = {
+    {kLineReference, kLineGeneralKeywords}, {kLineReference, kLineBodyKeywords}, {kLineReference, kLineHeaders},
+    {kTrainReference, kTrainKeywords},      {kTrainReference, kTrainHeaders},
+};
+
+TEST(FormatReference, EveryKeywordAndHeaderTheReadersKnowIsInTheReference) {
+  for (const auto& words : kReaderWords) {
+    const std::string page = reference(words.page);
+    for (const std::string_view word : words.words) {
+      EXPECT_NE(page.find(as_code(word)), std::string::npos) << word << " is not in " << words.page;
+    }
+  }
+}
+
+// A record of one keyword, and what it does to the compiled route.
+struct KeywordEffect {
+  Section section;
+  std::string keyword;
+  std::string record;
+  std::function<bool(const RouteModel&)> took_effect;
+};
+
+TEST(FormatReference, EveryKeywordTheReadersRecogniseTakesEffect) {
+  std::vector<KeywordEffect> cases = {
       {Section::line_general, "lunghezza percorso", "lunghezza percorso, 2000",
        [](const RouteModel& m) { return m.table[kTrainRecord].end == 2000 && m.last_cell_index() == 180; }},
       {Section::line_general, "progressiva chilometrica uno", "progressiva chilometrica uno, 0, 5000, 0",
@@ -192,11 +215,6 @@ TEST(FormatReference, EveryKeywordTheReadersRecogniseIsInTheReferenceAndTakesEff
        [](const RouteModel& m) { return m.table[kTrainNumberRecord].position == 9; }},
       {Section::line_body, "pendenza", "pendenza, 0, 5",
        [](const RouteModel& m) { return m.cells[0].gradient == 105; }},
-      // A right curve turns the plan toward the growing first coordinate, a left one away from it.
-      {Section::line_body, "curvad4", "curvad4, 100, 200",
-       [](const RouteModel& m) { return plan_coordinate(m, 500) > 1.0; }},
-      {Section::line_body, "curvas4", "curvas4, 100, 200",
-       [](const RouteModel& m) { return plan_coordinate(m, 500) < -1.0; }},
       {Section::line_body, "montagna", "montagna, 100, 300, 2",
        [](const RouteModel& m) { return m.cells[2].mountain_type == 2; }},
       {Section::line_body, "indicatori_vmax", "indicatori_vmax, 100, 60, 80, 80, 0, , , , 0",
@@ -227,13 +245,35 @@ TEST(FormatReference, EveryKeywordTheReadersRecogniseIsInTheReferenceAndTakesEff
       {Section::train, "abbattimento", "abbattimento, 500, 40",
        [](const RouteModel& m) { return m.cells[10].marker == kCodePoint && m.cells[10].value1 == 40; }},
   };
-  const std::string line_reference = reference(kLineReference);
-  const std::string train_reference = reference(kTrainReference);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.record);
-    const std::string& page = c.section == Section::train ? train_reference : line_reference;
-    EXPECT_NE(page.find(as_code(c.keyword)), std::string::npos) << "not in the reference";
+  // Every class of curve on either side: a right curve turns the plan toward
+  // the growing first coordinate, a left one away from it.
+  for (const char side : {'d', 's'}) {
+    for (char curve_class = '1'; curve_class <= '6'; ++curve_class) {
+      const std::string keyword = std::string("curva") + side + curve_class;
+      cases.push_back({Section::line_body, keyword, keyword + ", 100, 200", [side](const RouteModel& m) {
+                         return side == 'd' ? plan_coordinate(m, 500) > 1.0 : plan_coordinate(m, 500) < -1.0;
+                       }});
+    }
+  }
 
+  // Every keyword the readers know has its row here, in its own section.
+  const struct {
+    std::span<const std::string_view> keywords;
+    Section section;
+  } known[] = {{kLineGeneralKeywords, Section::line_general},
+               {kLineBodyKeywords, Section::line_body},
+               {kTrainKeywords, Section::train}};
+  for (const auto& group : known) {
+    for (const std::string_view keyword : group.keywords) {
+      EXPECT_TRUE(
+          std::any_of(cases.begin(), cases.end(),
+                      [&](const KeywordEffect& c) { return c.keyword == keyword && c.section == group.section; }))
+          << keyword << " has no row here";
+    }
+  }
+
+  for (const KeywordEffect& c : cases) {
+    SCOPED_TRACE(c.record);
     const Compilation with = compile(fixture_line(c.section, c.record), fixture_train(c.section, c.record));
     ASSERT_EQ(with.status, CompileStatus::compiled);
     EXPECT_FALSE(with.error.is_set()) << error_of(with);

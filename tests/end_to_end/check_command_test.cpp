@@ -147,6 +147,12 @@ TEST(Diagnostics, InColourOnlyOnATerminalWithoutNoColor) {
   const std::vector<std::string> check = {"check", "--line", "line.txt", "--train", "train.txt"};
   const std::string red_error = "\x1b[1;31merror 15:\x1b[0m";
 
+  // Standard error into a pipe: no colour whatever NO_COLOR says.
+  EXPECT_EQ(author.check().error_text.find('\x1b'), std::string::npos);
+
+  if (!fs::exists(testing::kTerminalProgram)) {
+    GTEST_SKIP() << testing::kTerminalProgram << " is missing: there is no terminal to run the tool on";
+  }
   const auto coloured = testing::run_on_terminal(SCENARIO_TOOL_PATH, check, author.folder().string(), {"NO_COLOR="});
   EXPECT_EQ(coloured.status, 2);
   EXPECT_NE(coloured.output_text.find("\x1b[1mline.txt:5:1:\x1b[0m " + red_error), std::string::npos)
@@ -156,9 +162,6 @@ TEST(Diagnostics, InColourOnlyOnATerminalWithoutNoColor) {
   const auto asked_not = testing::run_on_terminal(SCENARIO_TOOL_PATH, check, author.folder().string(), {"NO_COLOR=1"});
   EXPECT_EQ(asked_not.output_text.find('\x1b'), std::string::npos) << asked_not.output_text;
   EXPECT_NE(asked_not.output_text.find("line.txt:5:1: error 15:"), std::string::npos) << asked_not.output_text;
-
-  // Standard error into a pipe: no colour whatever NO_COLOR says.
-  EXPECT_EQ(author.check().error_text.find('\x1b'), std::string::npos);
 }
 
 TEST(CompileCommand, ACleanCompileEndsWithOneSummaryLine) {

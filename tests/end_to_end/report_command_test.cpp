@@ -104,6 +104,8 @@ TEST_F(InspectCommand, JsonHoldsTheSameAsOneObject) {
   EXPECT_EQ(report["records"].size(), 87u);
   EXPECT_EQ(report["records"][85]["text"], "ValdorenaC_Morlavesa");
   EXPECT_EQ(report["plan"]["last_metre"], 50000);
+  // The two stamps and the two identity codes, each found as expected.
+  ASSERT_EQ(report["checks"].size(), 4u) << report["checks"].dump();
   for (const nlohmann::json& check : report["checks"]) EXPECT_TRUE(check["ok"].get<bool>()) << check.dump();
 }
 

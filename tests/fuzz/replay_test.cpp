@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "fuzz/fuzz_inputs.h"
 #include "support/temp_folder.h"
@@ -14,16 +15,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <typename Replay>
-int replay_all(const std::string& target, Replay replay) {
+// Replays every input kept for `target`, each failure named by the input's file.
+int replay_all(const std::string& target, std::string (*replay)(std::string_view)) {
   int inputs = 0;
   for (const char* kind : {"corpus", "regressions"}) {
     const fs::path folder = fs::path(SCENARIO_FUZZ_DIR) / kind / target;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
       if (!entry.is_regular_file()) continue;
-      SCOPED_TRACE(entry.path().string());
+      const std::string name = (fs::path(kind) / target / entry.path().filename()).string();
       const std::string input = testing::read_file(entry.path());
-      EXPECT_NO_THROW(replay(input));
+      std::string failure;
+      EXPECT_NO_THROW(failure = replay(input)) << name;
+      EXPECT_EQ(failure, "") << name;
       ++inputs;
     }
   }
@@ -31,15 +34,15 @@ int replay_all(const std::string& target, Replay replay) {
 }
 
 TEST(FuzzInputs, SeedsAndFindingsOfTheWholeCompileReplayCleanly) {
-  EXPECT_GT(replay_all("compile", [](const std::string& input) { fuzzing::compile_input(input); }), 0);
+  EXPECT_GT(replay_all("compile", fuzzing::compile_input), 0);
 }
 
 TEST(FuzzInputs, SeedsAndFindingsOfTheDecoderReplayCleanly) {
-  EXPECT_GT(replay_all("decoder", [](const std::string& input) { fuzzing::decode_files(input); }), 0);
+  EXPECT_GT(replay_all("decoder", fuzzing::decode_files), 0);
 }
 
 TEST(FuzzInputs, SeedsAndFindingsOfTheFieldReaderReplayCleanly) {
-  EXPECT_GT(replay_all("field_reader", [](const std::string& input) { fuzzing::read_fields(input); }), 0);
+  EXPECT_GT(replay_all("field_reader", fuzzing::read_fields), 0);
 }
 
 }  // namespace

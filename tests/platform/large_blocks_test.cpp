@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory_resource>
+#include <string>
 #include <vector>
 
 #include "compiler/route_plan.h"
@@ -33,20 +37,62 @@ TEST(LargeBlocks, EveryBlockIsWholeAndApartFromTheOthers) {
   }
 }
 
-// A long route's plan taken from large blocks is the plan taken from the heap.
-TEST(LargeBlocks, ALongPlanIsTheSameFromEitherResource) {
-  const auto plan_bytes = [] {
-    RoutePlan plan(1'000'000);
-    plan.add_whole_metre(0, 0);
-    plan.add_whole_metre(1, 0);
-    for (int32_t metre = 2; metre < 900'000; ++metre) plan.add_metre(metre * 0.5, -metre * 0.25);
-    plan.finish();
-    return std::string(plan.file_bytes());
-  };
-  const std::string from_heap = plan_bytes();
-  std::pmr::memory_resource* const before = std::pmr::set_default_resource(large_block_resource());
-  const std::string from_blocks = plan_bytes();
-  std::pmr::set_default_resource(before);
+// Hands every call on to the large blocks, noting the largest block taken.
+class CountingResource : public std::pmr::memory_resource {
+ public:
+  std::size_t largest_block() const { return largest_block_; }
+
+ private:
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+    largest_block_ = std::max(largest_block_, bytes);
+    return large_block_resource()->allocate(bytes, alignment);
+  }
+  void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override {
+    large_block_resource()->deallocate(block, bytes, alignment);
+  }
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+  std::size_t largest_block_ = 0;
+};
+
+// The default memory resource for as long as it lives; the one before after.
+class DefaultResource {
+ public:
+  explicit DefaultResource(std::pmr::memory_resource* resource) : before_(std::pmr::set_default_resource(resource)) {}
+  ~DefaultResource() { std::pmr::set_default_resource(before_); }
+  DefaultResource(const DefaultResource&) = delete;
+  DefaultResource& operator=(const DefaultResource&) = delete;
+
+ private:
+  std::pmr::memory_resource* before_;
+};
+
+// A long route's plan as its file.
+std::string long_plan_file() {
+  RoutePlan plan(1'000'000);
+  plan.add_whole_metre(0, 0);
+  plan.add_whole_metre(1, 0);
+  for (int32_t metre = 2; metre < 900'000; ++metre) plan.add_metre(metre * 0.5, -metre * 0.25);
+  plan.finish();
+  return std::string(plan.file_bytes());
+}
+
+// A long route's plan takes its bytes from the default resource, whole in one
+// block, and is the same plan as one taken from the heap.
+TEST(LargeBlocks, ALongPlanTakesItsBytesFromTheDefaultResource) {
+  std::string from_heap;
+  {
+    const DefaultResource heap(std::pmr::new_delete_resource());
+    from_heap = long_plan_file();
+  }
+  CountingResource counting;
+  std::string from_blocks;
+  {
+    const DefaultResource blocks(&counting);
+    from_blocks = long_plan_file();
+  }
+  ASSERT_GT(from_blocks.size(), kLargeBlockBytes);
+  EXPECT_GE(counting.largest_block(), from_blocks.size());
   EXPECT_EQ(from_heap.size(), from_blocks.size());
   EXPECT_TRUE(from_heap == from_blocks);
 }

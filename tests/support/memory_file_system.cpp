@@ -134,7 +134,7 @@ CallStatus MemoryFileSystem::write(PendingFile& file, std::string_view bytes) {
 CallStatus MemoryFileSystem::sync(PendingFile& file) {
   if (fails_now(Call::sync)) return refused(Code::failed, "Input/output error");
   File& contents = contents_.at(static_cast<int>(file.handle));
-  contents.synced = contents.bytes;
+  if (!file_syncs_lost_) contents.synced = contents.bytes;
   return done();
 }
 

@@ -41,6 +41,9 @@ class MemoryFileSystem : public FileSystem {
   int made(Call call) const;
   // A file system without unnamed files.
   void refuse_unnamed_files() { unnamed_files_ = false; }
+  // A disk that loses file syncs: the call succeeds, yet the file's bytes
+  // stay off the disk. A faulty disk for the power-cut checks to catch.
+  void lose_file_syncs() { file_syncs_lost_ = true; }
 
   // Runs after every call that can change what the system shows.
   std::function<void()> after_each_call;
@@ -90,6 +93,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<Call, int> made_;
   std::optional<std::pair<Call, int>> failing_;
   bool unnamed_files_ = true;
+  bool file_syncs_lost_ = false;
 };
 
 }  // namespace scenario::testing

@@ -20,7 +20,7 @@ ProgramRun run_on_terminal(const std::string& program, const std::vector<std::st
     command += quoted(argument);
   }
   // script gives the program a terminal of its own and ends with its status.
-  return run_program("/usr/bin/script", {"--quiet", "--return", "--flush", "--command", command, "/dev/null"}, folder,
+  return run_program(kTerminalProgram, {"--quiet", "--return", "--flush", "--command", command, "/dev/null"}, folder,
                      environment);
 }
 

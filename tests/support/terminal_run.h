@@ -10,6 +10,10 @@
 
 namespace scenario::testing {
 
+// The program that gives a run its terminal; where it is missing, a test
+// that needs a terminal is skipped.
+inline constexpr const char* kTerminalProgram = "/usr/bin/script";
+
 // Runs `program` with `arguments` in `folder` on a pseudo-terminal, the
 // environment changed as run_program() takes it. Both streams of the program
 // come back together in `output_text`.

@@ -26,8 +26,6 @@ bool usable_in_file_names(const std::string& text) {
          text != "..";
 }
 
-void complain(const std::string& message) { std::fprintf(stderr, "scenario_tool: %s\n", message.c_str()); }
-
 // The same file as one of the author's sources, reached by whatever path.
 bool is_source(const fs::path& output, const CompileRequest& request) {
   std::error_code error;

@@ -64,6 +64,8 @@ std::string diagnostics_json(const std::vector<Diagnostic>& diagnostics, const A
   return list.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
+void complain(const std::string& message) { std::fprintf(stderr, "scenario_tool: %s\n", message.c_str()); }
+
 std::string count_text(const std::vector<Diagnostic>& diagnostics) {
   return plural(count_of(diagnostics, Severity::error), "error") + ", " +
          plural(count_of(diagnostics, Severity::warning), "warning");

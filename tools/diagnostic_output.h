@@ -27,6 +27,9 @@ void print_diagnostics(const std::vector<Diagnostic>& diagnostics, const AuthorS
 // code, message and position_m (null where a diagnostic has none).
 std::string diagnostics_json(const std::vector<Diagnostic>& diagnostics, const AuthorSources& sources);
 
+// The tool's own word on standard error: "scenario_tool: MESSAGE".
+void complain(const std::string& message);
+
 // "2 errors, 1 warning", "no errors, 1 warning".
 std::string count_text(const std::vector<Diagnostic>& diagnostics);
 

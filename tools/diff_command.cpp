@@ -11,6 +11,7 @@
 #include "compiler/compiled_meaning.h"
 #include "source/windows1252.h"
 #include "tools/compiled_files.h"
+#include "tools/diagnostic_output.h"
 #include "tools/report_text.h"
 
 namespace scenario {
@@ -138,7 +139,7 @@ int run_diff(const DiffRequest& request) {
     a = load_compiled_scenario({request.first});
     b = load_compiled_scenario({request.second});
   } catch (const UnreadableScenario& e) {
-    std::fprintf(stderr, "scenario_tool: %s\n", e.what());
+    complain(e.what());
     return 2;
   }
   const auto holds = [](const DecodedScenario& s) {

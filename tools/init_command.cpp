@@ -13,14 +13,13 @@
 #include "source/line_data.h"
 #include "source/text_writer.h"
 #include "source/train_data.h"
+#include "tools/diagnostic_output.h"
 #include "tools/utf8_paths.h"
 
 namespace scenario {
 namespace {
 
 namespace fs = std::filesystem;
-
-void complain(const std::string& message) { std::fprintf(stderr, "scenario_tool: %s\n", message.c_str()); }
 
 // One argument as the system's command interpreter reads it back unchanged.
 std::string shell_quoted(std::string_view argument) {
@@ -60,7 +59,7 @@ std::string command_line(const std::vector<std::string>& arguments) {
   return line;
 }
 
-struct SourceFile {
+struct StarterSource {
   std::string path;  // UTF-8
   std::string bytes;
 };
@@ -73,13 +72,13 @@ int run_init(const InitRequest& request) {
     return 1;
   }
   const fs::path folder = utf8_path(request.folder);
-  const std::vector<SourceFile> sources = {
+  const std::vector<StarterSource> sources = {
       {utf8_text(folder / kInitLineSource), render_text_file(line_source_lines())},
       {utf8_text(folder / kInitTrainSource), render_text_file(train_source_lines())},
   };
 
   if (!request.force) {
-    for (const SourceFile& source : sources) {
+    for (const StarterSource& source : sources) {
       std::error_code error;
       if (fs::exists(fs::symlink_status(utf8_path(source.path), error))) {
         complain(source.path + " is already there; nothing written: choose another folder, or add --force to replace " +
@@ -96,7 +95,7 @@ int run_init(const InitRequest& request) {
   }
   try {
     NativeFileStore files;
-    for (const SourceFile& source : sources) files.replace(source.path, source.bytes);
+    for (const StarterSource& source : sources) files.replace(source.path, source.bytes);
   } catch (const FileError& e) {
     complain(e.what());
     return 1;

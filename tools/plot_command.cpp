@@ -7,14 +7,11 @@
 
 #include "platform/native_file_store.h"
 #include "tools/compiled_files.h"
+#include "tools/diagnostic_output.h"
 #include "tools/route_sheet.h"
 
 namespace scenario {
-namespace {
-
-void complain(const std::string& message) { std::fprintf(stderr, "scenario_tool: %s\n", message.c_str()); }
-
-}  // namespace
+namespace {}  // namespace
 
 int run_plot(const PlotRequest& request) {
   const std::optional<SheetFormat> format = sheet_format_for(request.output);

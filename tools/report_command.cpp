@@ -11,6 +11,7 @@
 #include "compiler/compiled_meaning.h"
 #include "source/windows1252.h"
 #include "tools/compiled_files.h"
+#include "tools/diagnostic_output.h"
 #include "tools/report_text.h"
 
 namespace scenario {
@@ -389,7 +390,7 @@ int run_inspect(const InspectRequest& request) {
     std::cout.flush();
     return 0;
   } catch (const UnreadableScenario& e) {
-    std::fprintf(stderr, "scenario_tool: %s\n", e.what());
+    complain(e.what());
     return 2;
   }
 }

@@ -90,8 +90,8 @@ struct RouteSheetLayout {
   MapView map_view;
   std::vector<MapPoint> track;    // the route's points for the map, a few thousand at most
   std::vector<MapPoint> run_out;  // the points beyond the route's end
-  SheetBox profile;                // height profile, speed limit and slowdowns
-  SheetBox route_axis;             // route kilometres under the profile
+  SheetBox profile;               // height profile, speed limit and slowdowns
+  SheetBox route_axis;            // route kilometres under the profile
   SheetBox station_lane;
   SheetBox signal_lane;
   SheetBox board_lane;

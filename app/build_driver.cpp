@@ -39,12 +39,10 @@ struct Text {
   std::string bytes;
 };
 
-// Texts that belong together go in together: each is written whole first,
-// then all take their places, and their folder is synced once for them all.
-void write_texts(FileStore& files, const ScenarioFolder& folder, const std::vector<Text>& texts) {
+std::vector<NewFile> in_folder(const ScenarioFolder& folder, const std::vector<Text>& texts) {
   std::vector<NewFile> new_files;
   for (const Text& text : texts) new_files.push_back({folder.path(text.name), text.bytes});
-  files.replace_together(new_files);
+  return new_files;
 }
 
 }  // namespace
@@ -58,14 +56,16 @@ int run_build(Platform& platform) {
     platform.show_waiting_window();
     const auto one_build_at_a_time = platform.hold_start_folder();
 
-    // The two sources, then the crew documents, then the compile: always in this order.
-    write_texts(files, folder,
-                {{line_source_name(identity), render_text_file(line_source_lines())},
-                 {train_source_name(identity), render_text_file(train_source_lines())}});
-    write_texts(files, folder,
-                {{notes_name(identity), render_text_file(notes_lines())},
-                 {slowdown_order_name(identity), render_text_file(slowdown_order_lines())},
-                 {train_card_name(identity), render_text_file(train_card_lines())}});
+    // The two sources, then the crew documents, then the compile: always in
+    // this order. Texts that belong together go in together. The sources
+    // live only until the compile has read them, so they are never synced;
+    // the documents stay, so their folder is synced once for all three.
+    files.replace_working_files(
+        in_folder(folder, {{line_source_name(identity), render_text_file(line_source_lines())},
+                           {train_source_name(identity), render_text_file(train_source_lines())}}));
+    files.replace_together(in_folder(folder, {{notes_name(identity), render_text_file(notes_lines())},
+                                              {slowdown_order_name(identity), render_text_file(slowdown_order_lines())},
+                                              {train_card_name(identity), render_text_file(train_card_lines())}}));
 
     const Compilation compilation = compile_scenario(files, folder, identity, /*with_plan=*/true);
     switch (compilation.status) {

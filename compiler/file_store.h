@@ -55,6 +55,13 @@ class FileStore {
   // were. Throws FileError naming the file that failed.
   virtual void replace_together(std::span<const NewFile> files) = 0;
 
+  // Puts files in place as replace_together does, for files the build
+  // deletes again before it ends (the sources its own compile reads): each is
+  // written whole and takes its target's place, but nothing is synced, since
+  // nobody needs them after a power cut; a power cut during the build may
+  // leave one cut short, for the next build to write anew.
+  virtual void replace_working_files(std::span<const NewFile> files) = 0;
+
   // True when `path` names an existing normal file (not a folder, not a device).
   virtual bool is_regular_file(const std::string& path) = 0;
 

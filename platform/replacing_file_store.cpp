@@ -45,11 +45,15 @@ CallStatus with_a_free_name(FileSystem& system, const std::string& target, Attem
   return CallStatus::refused(Code::failed, "no free temporary name");
 }
 
-// Writes `file`'s bytes whole to a new file beside its target and syncs them.
-// An unnamed file stays open, to be named when it takes its place; a named
-// one is closed. Throws FileError naming the target, with nothing of the new
-// file left behind.
-void write_whole(FileSystem& system, const NewFile& file, bool may_be_unnamed, PendingFile& pending) {
+// Whether new files must survive a power cut once in place.
+enum class Durability { synced, working_file };
+
+// Writes `file`'s bytes whole to a new file beside its target and, unless it
+// is a working file, syncs them. An unnamed file stays open, to be named when
+// it takes its place; a named one is closed. Throws FileError naming the
+// target, with nothing of the new file left behind.
+void write_whole(FileSystem& system, const NewFile& file, bool may_be_unnamed, Durability durability,
+                 PendingFile& pending) {
   CallStatus status = may_be_unnamed ? system.create_unnamed(folder_of(file.path, system.separators()), pending)
                                      : CallStatus::refused(Code::not_supported, "");
   if (status.code == Code::not_supported) {
@@ -58,7 +62,9 @@ void write_whole(FileSystem& system, const NewFile& file, bool may_be_unnamed, P
   }
   if (!status.ok()) throw FileError("create a temporary file for", file.path, status.reason);
   if (status = system.write(pending, file.bytes); !status.ok()) give_up(system, pending, "write", file.path, status);
-  if (status = system.sync(pending); !status.ok()) give_up(system, pending, "flush", file.path, status);
+  if (durability == Durability::synced) {
+    if (status = system.sync(pending); !status.ok()) give_up(system, pending, "flush", file.path, status);
+  }
   if (!pending.name.empty()) {
     if (status = system.close(pending); !status.ok()) give_up(system, pending, "close", file.path, status);
   }
@@ -81,7 +87,7 @@ CallStatus put_in_place(FileSystem& system, const NewFile& file, PendingFile& pe
   return system.rename(pending.name, file.path);
 }
 
-void replace_all(FileSystem& system, std::span<const NewFile> files, bool may_be_unnamed) {
+void replace_all(FileSystem& system, std::span<const NewFile> files, bool may_be_unnamed, Durability durability) {
   // The slow work first, every file written whole while none has a name;
   // then each takes its place in turn.
   std::vector<PendingFile> pending(files.size());
@@ -89,7 +95,7 @@ void replace_all(FileSystem& system, std::span<const NewFile> files, bool may_be
     for (size_t i = first; i < pending.size(); ++i) abandon(system, pending[i]);
   };
   try {
-    for (size_t i = 0; i < files.size(); ++i) write_whole(system, files[i], may_be_unnamed, pending[i]);
+    for (size_t i = 0; i < files.size(); ++i) write_whole(system, files[i], may_be_unnamed, durability, pending[i]);
   } catch (...) {
     abandon_from(0);
     throw;
@@ -102,16 +108,17 @@ void replace_all(FileSystem& system, std::span<const NewFile> files, bool may_be
       // Unnamed files cannot be named here after all: all are written again
       // the old way, before any target is touched.
       abandon_from(0);
-      replace_all(system, files, false);
+      replace_all(system, files, false, durability);
       return;
     }
     if (!placed.ok()) {
       abandon_from(i);
       throw FileError(operation, files[i].path, placed.reason);
     }
-    // Synced before it was named: closing has nothing left to report.
+    // Synced (or not wanted on the disk) before it was named: closing has nothing left to report.
     if (pending[i].handle != -1) system.close(pending[i]);
   }
+  if (durability == Durability::working_file) return;
 
   // A name is on the disk only once its folder is: each folder once, after
   // the last of its files, which a failure then names.
@@ -135,10 +142,16 @@ void replace_all(FileSystem& system, std::span<const NewFile> files, bool may_be
 
 void ReplacingFileStore::replace(const std::string& path, std::string_view bytes) {
   const NewFile file{path, bytes};
-  replace_all(system_, std::span(&file, 1), true);
+  replace_all(system_, std::span(&file, 1), true, Durability::synced);
 }
 
-void ReplacingFileStore::replace_together(std::span<const NewFile> files) { replace_all(system_, files, true); }
+void ReplacingFileStore::replace_together(std::span<const NewFile> files) {
+  replace_all(system_, files, true, Durability::synced);
+}
+
+void ReplacingFileStore::replace_working_files(std::span<const NewFile> files) {
+  replace_all(system_, files, true, Durability::working_file);
+}
 
 bool ReplacingFileStore::is_regular_file(const std::string& path) { return system_.is_regular_file(path); }
 

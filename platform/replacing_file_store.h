@@ -32,6 +32,7 @@ class ReplacingFileStore : public FileStore {
 
   void replace(const std::string& path, std::string_view bytes) override;
   void replace_together(std::span<const NewFile> files) override;
+  void replace_working_files(std::span<const NewFile> files) override;
   bool is_regular_file(const std::string& path) override;
   std::string read(const std::string& path) override;
   void remove(const std::string& path) override;

@@ -24,10 +24,10 @@ using Call = MemoryFileSystem::Call;
 
 const std::string kFolder = "/scenario";
 const std::string kProgram = "scenario_builder";
-// The folder is synced once a group of files that go in together: after the
-// two sources, after the three documents, after the three compiled files.
-const std::vector<std::string> kLastOfEachFolderSync = {testing::kBuildFiles[1], testing::kBuildFiles[4],
-                                                        testing::kBuildFiles[7]};
+// The folder is synced once a group of kept files that go in together: after
+// the three documents, after the three compiled files. The sources, deleted
+// again by the compile, are never synced.
+const std::vector<std::string> kLastOfEachFolderSync = {testing::kBuildFiles[4], testing::kBuildFiles[7]};
 
 std::string path_of(const std::string& name) { return kFolder + "/" + name; }
 
@@ -92,6 +92,8 @@ Version version_of(const std::map<std::string, Bytes>& files, const std::string&
 std::string file_of_call(Call call, int nth, bool unnamed_files) {
   const auto n = static_cast<size_t>(nth - 1);
   switch (call) {
+    case Call::sync:
+      return testing::kKeptFiles.at(n);
     case Call::sync_folder:
       return kLastOfEachFolderSync.at(n);
     case Call::remove:
@@ -111,7 +113,10 @@ TEST(BuildUnderFaults, AFailingCallStopsTheBuildNamingTheFileWithEveryFileWhole)
       ASSERT_EQ(run_build(counting), 0);
       const int calls = counting.system.made(call);
       if (call == Call::sync_folder) {
-        EXPECT_EQ(calls, 3);  // once a group, after its last rename
+        EXPECT_EQ(calls, 2);  // once a group of kept files, after its last rename
+      }
+      if (call == Call::sync) {
+        EXPECT_EQ(calls, 6);  // the kept files only
       }
       if (call != Call::link || unnamed_files) {
         EXPECT_GT(calls, 0) << MemoryFileSystem::name_of(call);
@@ -189,8 +194,12 @@ PowerCuts build_through_power_cuts(MemoryPlatform& platform, bool earlier_build)
   system.after_each_call = [&] {
     ++cuts.moments;
     for (size_t kept = 0; kept <= system.unsynced_name_changes() && cuts.first_fault.empty(); ++kept) {
-      const std::string wrong =
-          testing::wrong_with(by_name(system.after_power_cut(kept)), new_files(), earlier_build, kProgram);
+      auto disk = by_name(system.after_power_cut(kept));
+      // A source is never synced: a cut may leave it short, for the next build to write anew.
+      for (const std::string& name : testing::kSourceFiles) {
+        if (version_of(disk, name) == Version::damaged) disk.erase(name);
+      }
+      const std::string wrong = testing::wrong_with(disk, new_files(), earlier_build, kProgram);
       // A hidden name given just before a rename may reach the disk alone.
       if (!wrong.empty() && wrong.find(" is left behind") == std::string::npos) {
         cuts.first_fault = "cut after call " + std::to_string(cuts.moments) + ", " + std::to_string(kept) +

@@ -20,6 +20,7 @@ class MemoryFileStore : public FileStore {
   void replace_together(std::span<const NewFile> new_files) override {
     for (const NewFile& file : new_files) replace(file.path, file.bytes);
   }
+  void replace_working_files(std::span<const NewFile> new_files) override { replace_together(new_files); }
   bool is_regular_file(const std::string& path) override { return files.contains(path); }
   std::string read(const std::string& path) override {
     if (unreadable.contains(path)) throw FileError("read", path, "permission denied");

@@ -36,12 +36,22 @@ void print_diagnostics(const std::vector<Diagnostic>& diagnostics, const AuthorS
   const ShownSource train(sources.train_path, sources.train_text);
   // A diagnostic that names no source is the tool's own word about the route.
   const ShownSource tool("scenario_tool", "");
+  // Standard error is unbuffered: a long route's thousands of warnings go
+  // out in a few large writes rather than one call each.
+  constexpr size_t kChunk = 64 * 1024;
+  std::string text;
+  const auto send = [&] {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    text.clear();
+  };
   for (const Diagnostic& diagnostic : diagnostics) {
     const ShownSource& shown = diagnostic.source == SourceFile::line    ? line
                                : diagnostic.source == SourceFile::train ? train
                                                                         : tool;
-    std::fputs(render_diagnostic(diagnostic, shown, style).c_str(), stderr);
+    text += render_diagnostic(diagnostic, shown, style);
+    if (text.size() >= kChunk) send();
   }
+  send();
   std::fflush(stderr);
 }
 

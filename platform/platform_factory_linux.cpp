@@ -1,15 +1,11 @@
-#include <X11/Xlib.h>
-
-#include "platform/fltk_platform.h"
+#include "platform/desktop_platform.h"
 #include "platform/headless_platform.h"
 #include "platform/platform_factory.h"
 
 namespace scenario {
 
 std::unique_ptr<Platform> make_platform() {
-  // Asked to open a display it cannot reach, FLTK ends the process before the
-  // build has written anything; without a desktop the build runs headless.
-  if (Display* display = XOpenDisplay(nullptr)) return std::make_unique<FltkPlatform>(display);
+  if (std::unique_ptr<Platform> desktop = open_desktop()) return desktop;
   return std::make_unique<HeadlessPlatform>();
 }
 

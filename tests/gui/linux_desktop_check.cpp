@@ -12,7 +12,8 @@
 
 #include "image.h"
 #include "platform/application_title.h"
-#include "platform/fltk_platform.h"
+#include "platform/desktop_platform.h"
+#include "platform/fltk_windows.h"
 #include "platform/platform_factory.h"
 #include "platform/waiting_window_layout.h"
 #include "support/builder_runs.h"
@@ -58,7 +59,7 @@ Image rendering_of(const std::string& text, int font, int size, Rgb background) 
 
 TEST(LinuxDesktop, WaitingWindowShowsAttendereBeforeTheBuildStarts) {
   auto platform = make_platform();
-  ASSERT_NE(dynamic_cast<FltkPlatform*>(platform.get()), nullptr) << "a display was there: the desktop backend";
+  ASSERT_NE(dynamic_cast<DesktopPlatform*>(platform.get()), nullptr) << "a display was there: the desktop backend";
   platform->show_waiting_window();
   // From here on nobody takes events: whatever is on the screen, the call drew.
   const XScreen eyes;

@@ -1,4 +1,4 @@
-#include "platform/fltk_platform.h"
+#include "platform/fltk_windows.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -9,9 +9,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
 
 #include "platform/application_title.h"
-#include "platform/terminal_lines.h"
+#include "platform/desktop_module.h"
 #include "platform/waiting_window_layout.h"
 
 namespace scenario {
@@ -66,9 +70,21 @@ Resolution screen_resolution(Display* display) {
 
 void close_box(Fl_Widget*, void* box) { static_cast<Fl_Window*>(box)->hide(); }
 
-}  // namespace
+class FltkWindows {
+ public:
+  // Takes over the open display and hands it to FLTK.
+  explicit FltkWindows(Display* display);
+  ~FltkWindows();
 
-FltkPlatform::FltkPlatform(Display* display) : display_(display) {
+  void show_waiting_window();
+  int show_fatal_report(const std::string& message);
+
+ private:
+  Display* display_;
+  std::unique_ptr<Fl_Window> waiting_window_;
+};
+
+FltkWindows::FltkWindows(Display* display) : display_(display) {
   fl_open_display(display_);
   // 'B' asks for bold; fontconfig takes the first family of the list that is
   // installed. Where the form's face is missing, a face of Arial's metrics keeps
@@ -77,13 +93,12 @@ FltkPlatform::FltkPlatform(Display* display) : display_(display) {
   Fl::set_font(kWaitingFont, face.c_str());
 }
 
-FltkPlatform::~FltkPlatform() {
+FltkWindows::~FltkWindows() {
   waiting_window_.reset();
   fl_close_display();
 }
 
-void FltkPlatform::show_waiting_window() {
-  say_on_terminal(kWaitingText);
+void FltkWindows::show_waiting_window() {
   const Resolution dpi = screen_resolution(display_);
   const WaitingWindowPixels px = waiting_window_pixels(dpi.horizontal, dpi.vertical);
 
@@ -104,8 +119,7 @@ void FltkPlatform::show_waiting_window() {
   waiting_window_ = std::move(window);
 }
 
-int FltkPlatform::show_fatal_report(const std::string& message) {
-  say_on_terminal(message);
+int FltkWindows::show_fatal_report(const std::string& message) {
   constexpr int margin = 16;
   constexpr int button_width = 80;
   constexpr int button_height = 26;
@@ -132,4 +146,62 @@ int FltkPlatform::show_fatal_report(const std::string& message) {
   return kOkButtonCode;
 }
 
+}  // namespace
 }  // namespace scenario
+
+// The module's side of desktop_module.h. Nothing may leave these calls as an
+// exception: a window that cannot be drawn is told on the terminal, where the
+// builder has said the window's own line already.
+namespace {
+
+using scenario::FltkWindows;
+
+FltkWindows* windows_of(DesktopWindows* windows) { return reinterpret_cast<FltkWindows*>(windows); }
+
+void say_failure(const char* what, const std::exception* failure) {
+  std::fprintf(stderr, "%s: %s\n", what, failure ? failure->what() : "unknown failure");
+}
+
+DesktopWindows* open_windows() noexcept {
+  // Asked to open a display it cannot reach, FLTK ends the process before the
+  // build has written anything: the display is opened here first.
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return nullptr;
+  try {
+    return reinterpret_cast<DesktopWindows*>(new FltkWindows(display));
+  } catch (const std::exception& failure) {
+    say_failure("no desktop window", &failure);
+  }
+  XCloseDisplay(display);
+  return nullptr;
+}
+
+void show_waiting_window(DesktopWindows* windows) noexcept {
+  try {
+    windows_of(windows)->show_waiting_window();
+  } catch (const std::exception& failure) {
+    say_failure("the waiting window could not be shown", &failure);
+  } catch (...) {
+    say_failure("the waiting window could not be shown", nullptr);
+  }
+}
+
+int show_fatal_report(DesktopWindows* windows, const char* message) noexcept {
+  try {
+    return windows_of(windows)->show_fatal_report(message);
+  } catch (const std::exception& failure) {
+    say_failure("the report could not be shown", &failure);
+  } catch (...) {
+    say_failure("the report could not be shown", nullptr);
+  }
+  return 0;
+}
+
+void close_windows(DesktopWindows* windows) noexcept { delete windows_of(windows); }
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const DesktopModule* scenario_desktop_module() {
+  static const DesktopModule calls{open_windows, show_waiting_window, show_fatal_report, close_windows};
+  return &calls;
+}

@@ -102,6 +102,8 @@ TEST(HostileSources, MutatedBuiltInSourcesCompileOrRecordAnError) {
     const bool with_plan = round % 3 != 0;
     Compilation compilation;
     ASSERT_NO_THROW(compilation = compile_sources(sources, identity, with_plan)) << "round " << round;
+    // Error 25 is what bad input earns; a fault of ours behind it is a bug.
+    EXPECT_EQ(compilation.internal_fault, "") << "round " << round;
     if (compilation.status == CompileStatus::compiled) {
       EXPECT_EQ(encode_cell_file(compilation.model).size(), 15u * compilation.model.cells.size()) << "round " << round;
       EXPECT_EQ(compilation.model.plan.has_value(), with_plan) << "round " << round;

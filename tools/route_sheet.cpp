@@ -1,9 +1,5 @@
 #include "tools/route_sheet.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
-#include <cairo.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -14,6 +10,7 @@
 
 #include "compiler/compiled_meaning.h"
 #include "source/windows1252.h"
+#include "tools/cairo_library.h"
 #include "tools/report_text.h"
 #include "tools/route_sheet_layout.h"
 
@@ -26,28 +23,28 @@ namespace colour = sheet_colour;
 // ---- drawing helpers ----
 
 void set_colour(cairo_t* cr, uint32_t rgb, double alpha = 1) {
-  cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
+  cairo().set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
 }
 
 void fill_box(cairo_t* cr, const SheetBox& box, uint32_t rgb, double alpha = 1) {
   set_colour(cr, rgb, alpha);
-  cairo_rectangle(cr, box.left, box.top, box.width(), box.height());
-  cairo_fill(cr);
+  cairo().rectangle(cr, box.left, box.top, box.width(), box.height());
+  cairo().fill(cr);
 }
 
 void frame_box(cairo_t* cr, const SheetBox& box, uint32_t rgb) {
   set_colour(cr, rgb);
-  cairo_set_line_width(cr, 1);
-  cairo_rectangle(cr, box.left + 0.5, box.top + 0.5, box.width() - 1, box.height() - 1);
-  cairo_stroke(cr);
+  cairo().set_line_width(cr, 1);
+  cairo().rectangle(cr, box.left + 0.5, box.top + 0.5, box.width() - 1, box.height() - 1);
+  cairo().stroke(cr);
 }
 
 void line(cairo_t* cr, double x0, double y0, double x1, double y1, uint32_t rgb, double width, double alpha = 1) {
   set_colour(cr, rgb, alpha);
-  cairo_set_line_width(cr, width);
-  cairo_move_to(cr, x0, y0);
-  cairo_line_to(cr, x1, y1);
-  cairo_stroke(cr);
+  cairo().set_line_width(cr, width);
+  cairo().move_to(cr, x0, y0);
+  cairo().line_to(cr, x1, y1);
+  cairo().stroke(cr);
 }
 
 enum class Align { left, centre, right };
@@ -59,15 +56,15 @@ struct Font {
 };
 
 void use_font(cairo_t* cr, const Font& font) {
-  cairo_select_font_face(cr, "DejaVu Sans", font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                         font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, font.size);
+  cairo().select_font_face(cr, "DejaVu Sans", font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo().set_font_size(cr, font.size);
 }
 
 double text_width(cairo_t* cr, const std::string& text, const Font& font) {
   use_font(cr, font);
   cairo_text_extents_t extents;
-  cairo_text_extents(cr, text.c_str(), &extents);
+  cairo().text_extents(cr, text.c_str(), &extents);
   return extents.x_advance;
 }
 
@@ -83,18 +80,18 @@ SheetBox text(cairo_t* cr, double x, double baseline, const std::string& text, c
               uint32_t rgb, bool halo = false) {
   const SheetBox box = text_box(cr, x, baseline, text, font, align);
   use_font(cr, font);
-  cairo_move_to(cr, box.left, baseline);
+  cairo().move_to(cr, box.left, baseline);
   if (halo) {
-    cairo_text_path(cr, text.c_str());
+    cairo().text_path(cr, text.c_str());
     set_colour(cr, colour::kPaper, 0.9);
-    cairo_set_line_width(cr, 3);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
-    cairo_move_to(cr, box.left, baseline);
+    cairo().set_line_width(cr, 3);
+    cairo().set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo().stroke(cr);
+    cairo().move_to(cr, box.left, baseline);
   }
   set_colour(cr, rgb);
-  cairo_show_text(cr, text.c_str());
-  cairo_new_path(cr);
+  cairo().show_text(cr, text.c_str());
+  cairo().new_path(cr);
   return box;
 }
 
@@ -124,8 +121,8 @@ void draw_signal_symbol(cairo_t* cr, double x, double head_y, double foot, bool 
   line(cr, x, foot, x, head_y + 1, colour::kInk, 1.2);
   if (!head) return;
   set_colour(cr, colour::kSignal);
-  cairo_arc(cr, x, head_y, 4.2, 0, 2 * std::numbers::pi);
-  cairo_fill(cr);
+  cairo().arc(cr, x, head_y, 4.2, 0, 2 * std::numbers::pi);
+  cairo().fill(cr);
 }
 
 void draw_sign_board(cairo_t* cr, double x, double mid) {
@@ -134,26 +131,26 @@ void draw_sign_board(cairo_t* cr, double x, double mid) {
 
 // A yellow triangle edged in red, centred at (x, mid).
 void draw_warning_board(cairo_t* cr, double x, double mid) {
-  cairo_move_to(cr, x, mid - 7);
-  cairo_line_to(cr, x + 7, mid + 6);
-  cairo_line_to(cr, x - 7, mid + 6);
-  cairo_close_path(cr);
+  cairo().move_to(cr, x, mid - 7);
+  cairo().line_to(cr, x + 7, mid + 6);
+  cairo().line_to(cr, x - 7, mid + 6);
+  cairo().close_path(cr);
   set_colour(cr, colour::kWarningBoard);
-  cairo_fill_preserve(cr);
+  cairo().fill_preserve(cr);
   set_colour(cr, colour::kSlowdown);
-  cairo_set_line_width(cr, 1.4);
-  cairo_stroke(cr);
+  cairo().set_line_width(cr, 1.4);
+  cairo().stroke(cr);
 }
 
 // A white board framed in the speed limit's colour, `half` wide either side of x, with its speed.
 void draw_speed_board(cairo_t* cr, double x, double mid, double half, const std::string& speed) {
-  cairo_new_path(cr);
-  cairo_rectangle(cr, x - half, mid - 8.5, 2 * half, 17);
+  cairo().new_path(cr);
+  cairo().rectangle(cr, x - half, mid - 8.5, 2 * half, 17);
   set_colour(cr, colour::kPaper);
-  cairo_fill_preserve(cr);
+  cairo().fill_preserve(cr);
   set_colour(cr, colour::kSpeedLimit);
-  cairo_set_line_width(cr, 1.6);
-  cairo_stroke(cr);
+  cairo().set_line_width(cr, 1.6);
+  cairo().stroke(cr);
   if (!speed.empty()) text(cr, x, mid + 4, speed, {10, true}, Align::centre, colour::kSpeedLimit);
 }
 
@@ -286,43 +283,43 @@ void draw_map(cairo_t* cr, const SheetData& data) {
   const auto sy = [&](const MapPoint& p) { return l.map_view.y(p); };
   const double scale = l.map_view.scale;
 
-  cairo_save(cr);
-  cairo_rectangle(cr, box.left, box.top, box.width(), box.height());
-  cairo_clip(cr);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo().save(cr);
+  cairo().rectangle(cr, box.left, box.top, box.width(), box.height());
+  cairo().clip(cr);
+  cairo().set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo().set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
 
   if (run_out.size() > 1) {
     set_colour(cr, colour::kQuietInk, 0.6);
-    cairo_set_line_width(cr, 1.5);
+    cairo().set_line_width(cr, 1.5);
     const double dash[] = {6, 5};
-    cairo_set_dash(cr, dash, 2, 0);
-    cairo_move_to(cr, sx(route.back()), sy(route.back()));
-    for (const MapPoint& p : run_out) cairo_line_to(cr, sx(p), sy(p));
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo().set_dash(cr, dash, 2, 0);
+    cairo().move_to(cr, sx(route.back()), sy(route.back()));
+    for (const MapPoint& p : run_out) cairo().line_to(cr, sx(p), sy(p));
+    cairo().stroke(cr);
+    cairo().set_dash(cr, nullptr, 0, 0);
   }
   set_colour(cr, colour::kTrackCasing);
-  cairo_set_line_width(cr, 7);
-  cairo_move_to(cr, sx(route[0]), sy(route[0]));
-  for (const MapPoint& p : route) cairo_line_to(cr, sx(p), sy(p));
-  cairo_stroke(cr);
+  cairo().set_line_width(cr, 7);
+  cairo().move_to(cr, sx(route[0]), sy(route[0]));
+  for (const MapPoint& p : route) cairo().line_to(cr, sx(p), sy(p));
+  cairo().stroke(cr);
   // The track inside its casing in the colours of the profile's steepness.
-  cairo_set_line_width(cr, 3.6);
+  cairo().set_line_width(cr, 3.6);
   for (size_t i = 0; i + 1 < route.size();) {
     const auto cell_of = [&](const MapPoint& p) {
       return std::min(static_cast<size_t>(p.metre / kCellLength), data.cells.size() - 1);
     };
     const uint32_t rgb = steepness_of(gradient_per_mille(data.cells[cell_of(route[i])])).colour;
-    cairo_move_to(cr, sx(route[i]), sy(route[i]));
+    cairo().move_to(cr, sx(route[i]), sy(route[i]));
     size_t j = i + 1;
-    cairo_line_to(cr, sx(route[j]), sy(route[j]));
+    cairo().line_to(cr, sx(route[j]), sy(route[j]));
     while (j + 1 < route.size() && steepness_of(gradient_per_mille(data.cells[cell_of(route[j])])).colour == rgb) {
       ++j;
-      cairo_line_to(cr, sx(route[j]), sy(route[j]));
+      cairo().line_to(cr, sx(route[j]), sy(route[j]));
     }
     set_colour(cr, rgb);
-    cairo_stroke(cr);
+    cairo().stroke(cr);
     i = j;
   }
 
@@ -340,11 +337,11 @@ void draw_map(cairo_t* cr, const SheetData& data) {
   for (const auto& [station, p] : placed) {
     const double x = sx(p), y = sy(p);
     set_colour(cr, colour::kPaper);
-    cairo_arc(cr, x, y, 6, 0, 2 * std::numbers::pi);
-    cairo_fill_preserve(cr);
+    cairo().arc(cr, x, y, 6, 0, 2 * std::numbers::pi);
+    cairo().fill_preserve(cr);
     set_colour(cr, colour::kStation);
-    cairo_set_line_width(cr, 2.6);
-    cairo_stroke(cr);
+    cairo().set_line_width(cr, 2.6);
+    cairo().stroke(cr);
     struct Place {
       double dx, dy;
       Align align;
@@ -367,14 +364,14 @@ void draw_map(cairo_t* cr, const SheetData& data) {
     const std::string label = "km " + km_label(mark.reading_m, km_step(data.layout, 90));
     const SheetBox where = text_box(cr, x + 7, y - 6, label, {10}, Align::left);
     set_colour(cr, colour::kInk);
-    cairo_arc(cr, x, y, 2.2, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
+    cairo().arc(cr, x, y, 2.2, 0, 2 * std::numbers::pi);
+    cairo().fill(cr);
     if (labels.is_free(where) && inside(box, where)) {
       labels.take(where);
       text(cr, x + 7, y - 6, label, {10}, Align::left, colour::kQuietInk, true);
     }
   }
-  cairo_restore(cr);
+  cairo().restore(cr);
 
   // Scale bar, bottom left.
   const double bar_m = nice_step(160 / scale) > 240 / scale ? nice_step(80 / scale) : nice_step(160 / scale);
@@ -411,13 +408,13 @@ void draw_profile(cairo_t* cr, const SheetData& data) {
   // Station guides first: the profile covers them where it stands higher.
   {
     const double dash[] = {3, 3};
-    cairo_set_dash(cr, dash, 2, 0);
+    cairo().set_dash(cr, dash, 2, 0);
     for (const Station& station : data.stations) {
       if (!on_route(data, station.position_m)) continue;
       const double x = std::round(l.x_at(station.position_m)) + 0.5;
       line(cr, x, box.top, x, box.bottom, colour::kStation, 1, 0.45);
     }
-    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo().set_dash(cr, nullptr, 0, 0);
   }
 
   // The profile, one filled shape per run of cells of the same steepness.
@@ -435,23 +432,23 @@ void draw_profile(cairo_t* cr, const SheetData& data) {
     // runs narrower than a pixel give way to their neighbours instead of blending with the paper.
     const double left = std::round(l.x_at(boundary(first)));
     const double right = std::round(l.x_at(boundary(last + 1)));
-    cairo_move_to(cr, left, box.bottom);
-    cairo_line_to(cr, left, l.y_at_height(data.height_at(boundary(first))));
+    cairo().move_to(cr, left, box.bottom);
+    cairo().line_to(cr, left, l.y_at_height(data.height_at(boundary(first))));
     for (int32_t k = first + 1; k <= last; ++k) {
-      cairo_line_to(cr, std::clamp(l.x_at(boundary(k)), left, right), l.y_at_height(data.height_at(boundary(k))));
+      cairo().line_to(cr, std::clamp(l.x_at(boundary(k)), left, right), l.y_at_height(data.height_at(boundary(k))));
     }
-    cairo_line_to(cr, right, l.y_at_height(data.height_at(boundary(last + 1))));
-    cairo_line_to(cr, right, box.bottom);
-    cairo_close_path(cr);
+    cairo().line_to(cr, right, l.y_at_height(data.height_at(boundary(last + 1))));
+    cairo().line_to(cr, right, box.bottom);
+    cairo().close_path(cr);
     set_colour(cr, rgb);
-    cairo_fill(cr);
+    cairo().fill(cr);
     first = last + 1;
   }
   set_colour(cr, colour::kProfileLine);
-  cairo_set_line_width(cr, 1.4);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  for (int32_t k = 0; k <= n; ++k) cairo_line_to(cr, l.x_at(boundary(k)), l.y_at_height(data.height_at(boundary(k))));
-  cairo_stroke(cr);
+  cairo().set_line_width(cr, 1.4);
+  cairo().set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (int32_t k = 0; k <= n; ++k) cairo().line_to(cr, l.x_at(boundary(k)), l.y_at_height(data.height_at(boundary(k))));
+  cairo().stroke(cr);
 
   // Slowdowns: a tinted band over their length, named at the top; their speed dips the speed
   // limit (drawn after it).
@@ -481,34 +478,34 @@ void draw_profile(cairo_t* cr, const SheetData& data) {
   }
 
   // The speed limit as a step line, cased in white to stand out over the profile.
-  cairo_new_path(cr);
+  cairo().new_path(cr);
   for (int32_t k = 0; k < n; ++k) {
     const double y = l.y_at_speed(speed_limit_kmh(data.cells[static_cast<size_t>(k)]));
     if (k == 0) {
-      cairo_move_to(cr, l.x_at(0), y);
+      cairo().move_to(cr, l.x_at(0), y);
     } else {
-      cairo_line_to(cr, l.x_at(boundary(k)), y);
+      cairo().line_to(cr, l.x_at(boundary(k)), y);
     }
-    cairo_line_to(cr, l.x_at(boundary(k + 1)), y);
+    cairo().line_to(cr, l.x_at(boundary(k + 1)), y);
   }
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-  cairo_path_t* speed_path = cairo_copy_path(cr);
+  cairo().set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  cairo_path_t* speed_path = cairo().copy_path(cr);
   set_colour(cr, colour::kPaper, 0.85);
-  cairo_set_line_width(cr, 5);
-  cairo_stroke(cr);
-  cairo_append_path(cr, speed_path);
-  cairo_path_destroy(speed_path);
+  cairo().set_line_width(cr, 5);
+  cairo().stroke(cr);
+  cairo().append_path(cr, speed_path);
+  cairo().path_destroy(speed_path);
   set_colour(cr, colour::kSpeedLimit);
-  cairo_set_line_width(cr, 2.2);
-  cairo_stroke(cr);
+  cairo().set_line_width(cr, 2.2);
+  cairo().stroke(cr);
   for (const Dip& dip : dips) {
-    cairo_move_to(cr, dip.x0, dip.line_before);
-    cairo_line_to(cr, dip.x0, dip.slow);
-    cairo_line_to(cr, dip.x1, dip.slow);
-    cairo_line_to(cr, dip.x1, dip.line_after);
+    cairo().move_to(cr, dip.x0, dip.line_before);
+    cairo().line_to(cr, dip.x0, dip.slow);
+    cairo().line_to(cr, dip.x1, dip.slow);
+    cairo().line_to(cr, dip.x1, dip.line_after);
     set_colour(cr, colour::kSlowdown);
-    cairo_set_line_width(cr, 2.4);
-    cairo_stroke(cr);
+    cairo().set_line_width(cr, 2.4);
+    cairo().stroke(cr);
   }
   frame_box(cr, box, colour::kFrame);
 }
@@ -754,15 +751,15 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
 
 void check(cairo_status_t status, const char* what) {
   if (status != CAIRO_STATUS_SUCCESS) {
-    throw std::runtime_error(std::string(what) + ": " + cairo_status_to_string(status));
+    throw std::runtime_error(std::string(what) + ": " + cairo().status_to_string(status));
   }
 }
 
 struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+  void operator()(cairo_surface_t* s) const { cairo().surface_destroy(s); }
 };
 struct ContextDeleter {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
+  void operator()(cairo_t* c) const { cairo().destroy(c); }
 };
 
 }  // namespace
@@ -787,30 +784,30 @@ std::string draw_route_sheet(const DecodedScenario& scenario, SheetFormat format
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface;
   switch (format) {
     case SheetFormat::svg:
-      surface.reset(cairo_svg_surface_create_for_stream(append_bytes, &bytes, layout.width, layout.height));
-      cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
+      surface.reset(cairo().svg_surface_create_for_stream(append_bytes, &bytes, layout.width, layout.height));
+      cairo().svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
       break;
     case SheetFormat::pdf:
-      surface.reset(cairo_pdf_surface_create_for_stream(append_bytes, &bytes, layout.width * page_scale,
-                                                        layout.height * page_scale));
+      surface.reset(cairo().pdf_surface_create_for_stream(append_bytes, &bytes, layout.width * page_scale,
+                                                          layout.height * page_scale));
       break;
     case SheetFormat::png:
-      surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(layout.width)),
-                                               static_cast<int>(std::ceil(layout.height))));
+      surface.reset(cairo().image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(layout.width)),
+                                                 static_cast<int>(std::ceil(layout.height))));
       break;
   }
-  check(cairo_surface_status(surface.get()), "cannot start the route sheet");
+  check(cairo().surface_status(surface.get()), "cannot start the route sheet");
   {
-    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
-    cairo_scale(cr.get(), page_scale, page_scale);
+    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo().create(surface.get()));
+    cairo().scale(cr.get(), page_scale, page_scale);
     draw(cr.get(), scenario, layout);
-    check(cairo_status(cr.get()), "cannot draw the route sheet");
+    check(cairo().status(cr.get()), "cannot draw the route sheet");
   }
   if (format == SheetFormat::png) {
-    check(cairo_surface_write_to_png_stream(surface.get(), append_bytes, &bytes), "cannot encode the PNG");
+    check(cairo().surface_write_to_png_stream(surface.get(), append_bytes, &bytes), "cannot encode the PNG");
   }
-  cairo_surface_finish(surface.get());
-  check(cairo_surface_status(surface.get()), "cannot finish the route sheet");
+  cairo().surface_finish(surface.get());
+  check(cairo().surface_status(surface.get()), "cannot finish the route sheet");
   return bytes;
 }
 

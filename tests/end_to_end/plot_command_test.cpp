@@ -258,6 +258,23 @@ TEST_F(PlotCommand, WithoutThePlanTheSheetHasNoMap) {
   EXPECT_NE(unknown.error_text.find(".svg, .png or .pdf"), std::string::npos) << unknown.error_text;
 }
 
+// Only a sheet needs cairo: every other command starts without loading it.
+TEST_F(PlotCommand, OnlyDrawingLoadsTheDrawingLibrary) {
+  const fs::path out = testing::compile_built_in(folder, {});
+  const std::vector<std::string> loader_says = {"LD_DEBUG=files"};
+  const testing::ProgramRun inspect =
+      testing::run_program(SCENARIO_TOOL_PATH, {"inspect", out.string()}, folder.path().string(), loader_says);
+  ASSERT_EQ(inspect.status, 0) << inspect.error_text;
+  ASSERT_NE(inspect.error_text.find("file=libc.so"), std::string::npos) << "the loader said nothing";
+  EXPECT_EQ(inspect.error_text.find("file=libcairo"), std::string::npos);
+
+  const testing::ProgramRun plot =
+      testing::run_program(SCENARIO_TOOL_PATH, {"plot", out.string(), "-o", (folder.path() / "sheet.svg").string()},
+                           folder.path().string(), loader_says);
+  ASSERT_EQ(plot.status, 0) << plot.error_text;
+  EXPECT_NE(plot.error_text.find("file=libcairo"), std::string::npos);
+}
+
 TEST_F(PlotCommand, AThousandKilometreRouteInThreeFormats) {
   const bench::LongRouteSources sources = bench::long_route_sources();
   const fs::path out = testing::compile_sources(folder, sources.line, sources.train, "Lunga", "9001");

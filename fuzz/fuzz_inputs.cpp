@@ -1,16 +1,51 @@
 #include "fuzz/fuzz_inputs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "compiler/compile.h"
 #include "compiler/compiled_decoder.h"
 #include "compiler/compiled_meaning.h"
 #include "compiler/compiled_output.h"
+#include "compiler/diagnostics.h"
 #include "source/field_reader.h"
 
 namespace scenario::fuzzing {
+
+namespace {
+
+// The last error told is the one the compile holds, and every diagnostic
+// renders with the line it names.
+std::string check_diagnostics(const SourceTexts& texts, const Compilation& compilation,
+                              const std::vector<Diagnostic>& diagnostics) {
+  const BuildErrorCode held =
+      compilation.status == CompileStatus::fatal_report ? compilation.fatal : compilation.error.code;
+  const auto last_error = std::find_if(diagnostics.rbegin(), diagnostics.rend(),
+                                       [](const Diagnostic& d) { return d.severity == Severity::error; });
+  const BuildErrorCode told = last_error == diagnostics.rend() ? BuildErrorCode::none : last_error->code;
+  if (told != held) {
+    return "the compile holds error " + std::to_string(number_of(held)) + " but the last error told is " +
+           std::to_string(number_of(told));
+  }
+  const ShownSource line("line.txt", *texts.line.bytes);
+  const ShownSource train("train.txt", *texts.train.bytes);
+  for (const Diagnostic& diagnostic : diagnostics) {
+    const ShownSource& shown = diagnostic.source == SourceFile::train ? train : line;
+    // A text that ends too soon is told just past its last line.
+    if (diagnostic.place && diagnostic.source != SourceFile::none &&
+        (diagnostic.place->line < 1 || diagnostic.place->line > shown.line_count() + 1)) {
+      return "a diagnostic names line " + std::to_string(diagnostic.place->line) + " of a source of " +
+             std::to_string(shown.line_count()) + " lines: " + diagnostic.message;
+    }
+    if (render_diagnostic(diagnostic, shown).empty()) return "a diagnostic renders as nothing: " + diagnostic.message;
+  }
+  return {};
+}
+
+}  // namespace
 
 std::string compile_input(std::string_view input) {
   if (input.empty()) return {};
@@ -21,9 +56,17 @@ std::string compile_input(std::string_view input) {
   texts.line.bytes = std::string(sources.substr(0, split));
   texts.train.bytes = split == std::string_view::npos ? std::string() : std::string(sources.substr(split + 1));
 
-  const Compilation compilation = compile_sources(texts, ascii_identity("Fuzz", "1"), with_plan);
+  // The author tool's checks ride along where bit 1 asks: they must not
+  // change the compile, and every diagnostic must show its place in the text.
+  const bool told = (static_cast<unsigned char>(input.front()) & 2) != 0;
+  std::vector<Diagnostic> diagnostics;
+  const Compilation compilation =
+      compile_sources(texts, ascii_identity("Fuzz", "1"), with_plan, told ? &diagnostics : nullptr);
   // Error 25 from a fault of ours is still a fault, whatever the build records.
   if (!compilation.internal_fault.empty()) return "error 25 from a fault of ours: " + compilation.internal_fault;
+  if (told) {
+    if (std::string failure = check_diagnostics(texts, compilation, diagnostics); !failure.empty()) return failure;
+  }
   if (compilation.status != CompileStatus::compiled) return {};
   const RouteModel& model = compilation.model;
   // Every compiled file of a finished route can be encoded, whatever the sources held.

@@ -11,10 +11,12 @@
 namespace scenario::fuzzing {
 
 // The whole compile of one input: the low bit of byte 0 chooses whether the
-// plan is compiled; the rest is the line source up to the first NUL byte and
-// the train source after it. Encodes every compiled file of a finished route.
-// Fails on error 25 from a fault of ours and on a compiled file of the wrong
-// size.
+// plan is compiled, bit 1 whether the author tool's checks run along; the
+// rest is the line source up to the first NUL byte and the train source after
+// it. Encodes every compiled file of a finished route. Fails on error 25 from
+// a fault of ours, on a compiled file of the wrong size, and, with the checks,
+// on a last error told that is not the one the compile holds or a diagnostic
+// that names a line the source does not have.
 std::string compile_input(std::string_view input);
 
 // Reads one input as a source of fields, a keyword, a number of each width

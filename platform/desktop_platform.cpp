@@ -19,13 +19,23 @@ extern "C" const unsigned char scenario_desktop_module_end[];
 namespace scenario {
 namespace {
 
-bool write_all(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(written));
+// Writes the module's bytes into an open, empty file and loads it by `path`;
+// closes the file, which the loaded module no longer needs.
+void* load_through(int descriptor, const std::string& path, std::string_view bytes, std::string& why_not) {
+  void* module = nullptr;
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    const ssize_t written = ::write(descriptor, rest.data(), rest.size());
+    if (written <= 0) break;
+    rest.remove_prefix(static_cast<size_t>(written));
   }
-  return true;
+  if (!rest.empty()) {
+    why_not = "cannot write it out";
+  } else if ((module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) == nullptr) {
+    why_not = ::dlerror();
+  }
+  ::close(descriptor);
+  return module;
 }
 
 // Loads the module from a file in memory: the program is a single file that
@@ -35,27 +45,20 @@ bool write_all(int descriptor, std::string_view bytes) {
 void* load_module(std::string& why_not) {
   const std::string_view bytes(reinterpret_cast<const char*>(scenario_desktop_module_begin),
                                static_cast<size_t>(scenario_desktop_module_end - scenario_desktop_module_begin));
-  const int in_memory = ::memfd_create("scenario_desktop", MFD_CLOEXEC);
-  if (in_memory != -1) {
-    void* module = nullptr;
-    if (write_all(in_memory, bytes)) {
-      module = ::dlopen(("/proc/self/fd/" + std::to_string(in_memory)).c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (module == nullptr) why_not = ::dlerror();
+  if (const int in_memory = ::memfd_create("scenario_desktop", MFD_CLOEXEC); in_memory != -1) {
+    if (void* module = load_through(in_memory, "/proc/self/fd/" + std::to_string(in_memory), bytes, why_not)) {
+      return module;
     }
-    ::close(in_memory);
-    if (module != nullptr) return module;
   }
   const char* temporary_folder = std::getenv("TMPDIR");
   std::string name =
       std::string(temporary_folder && *temporary_folder ? temporary_folder : "/tmp") + "/scenario_desktop-XXXXXX";
   const int on_disk = ::mkstemp(name.data());
-  if (on_disk == -1) return nullptr;
-  void* module = nullptr;
-  if (write_all(on_disk, bytes)) {
-    module = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) why_not = ::dlerror();
+  if (on_disk == -1) {
+    why_not = "cannot write it out";
+    return nullptr;
   }
-  ::close(on_disk);
+  void* module = load_through(on_disk, name, bytes, why_not);
   ::unlink(name.c_str());
   return module;
 }
@@ -77,7 +80,7 @@ int DesktopPlatform::show_fatal_report(const std::string& message) {
 std::unique_ptr<Platform> open_desktop() {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') return nullptr;
-  std::string why_not = "cannot write it to memory";
+  std::string why_not;
   void* module = load_module(why_not);
   const auto entry = module ? reinterpret_cast<DesktopModuleEntry>(::dlsym(module, kDesktopModuleEntryName)) : nullptr;
   if (entry == nullptr) {

@@ -158,8 +158,17 @@ using scenario::FltkWindows;
 
 FltkWindows* windows_of(DesktopWindows* windows) { return reinterpret_cast<FltkWindows*>(windows); }
 
-void say_failure(const char* what, const std::exception* failure) {
-  std::fprintf(stderr, "%s: %s\n", what, failure ? failure->what() : "unknown failure");
+// Runs a call of the module's; a failure is said on the terminal and the call gives `otherwise`.
+template <typename Result, typename Call>
+Result told_on_failure(const char* what, Result otherwise, Call call) noexcept {
+  try {
+    return call();
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "%s: %s\n", what, failure.what());
+  } catch (...) {
+    std::fprintf(stderr, "%s: unknown failure\n", what);
+  }
+  return otherwise;
 }
 
 DesktopWindows* open_windows() noexcept {
@@ -167,34 +176,22 @@ DesktopWindows* open_windows() noexcept {
   // build has written anything: the display is opened here first.
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return nullptr;
-  try {
-    return reinterpret_cast<DesktopWindows*>(new FltkWindows(display));
-  } catch (const std::exception& failure) {
-    say_failure("no desktop window", &failure);
-  }
-  XCloseDisplay(display);
-  return nullptr;
+  FltkWindows* windows = told_on_failure("no desktop window", static_cast<FltkWindows*>(nullptr),
+                                         [&] { return new FltkWindows(display); });
+  if (windows == nullptr) XCloseDisplay(display);
+  return reinterpret_cast<DesktopWindows*>(windows);
 }
 
 void show_waiting_window(DesktopWindows* windows) noexcept {
-  try {
+  told_on_failure("the waiting window could not be shown", true, [&] {
     windows_of(windows)->show_waiting_window();
-  } catch (const std::exception& failure) {
-    say_failure("the waiting window could not be shown", &failure);
-  } catch (...) {
-    say_failure("the waiting window could not be shown", nullptr);
-  }
+    return true;
+  });
 }
 
 int show_fatal_report(DesktopWindows* windows, const char* message) noexcept {
-  try {
-    return windows_of(windows)->show_fatal_report(message);
-  } catch (const std::exception& failure) {
-    say_failure("the report could not be shown", &failure);
-  } catch (...) {
-    say_failure("the report could not be shown", nullptr);
-  }
-  return 0;
+  return told_on_failure("the report could not be shown", 0,
+                         [&] { return windows_of(windows)->show_fatal_report(message); });
 }
 
 void close_windows(DesktopWindows* windows) noexcept { delete windows_of(windows); }

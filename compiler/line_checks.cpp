@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compiler/arithmetic.h"
+#include "compiler/cell_rules.h"
 #include "source/field_reader.h"
 #include "source/windows1252.h"
 
@@ -127,7 +128,7 @@ void LineChecks::repetition_without_code_system() {
 // ---- body records ----
 
 void LineChecks::beyond_cells(int32_t position) {
-  const int64_t last = int64_t{kCellLength} * model_.last_cell_index() - 100;
+  const int64_t last = last_position_within_cells(model_, kRecordReach);
   error(BuildErrorCode::beyond_cell_array,
         record_at(position) + " lies past " + metres(last) + ", the last position a record can take on this " +
             metres(model_.table[kTrainRecord].end) +
@@ -147,7 +148,7 @@ void LineChecks::check_order(std::optional<Earlier>& earlier, const std::string&
 }
 
 void LineChecks::gradient(int32_t position, int32_t gradient) {
-  const int32_t cell = cell_holding(position);
+  const auto cell = static_cast<int32_t>(cell_of_position(position));
   // Two gradients in one cell fight over it as much as two in the wrong order.
   if (gradient_ && position == gradient_->start_m) {
     warn(record_at(position) + " stands at the same position as the one on line " +
@@ -187,7 +188,7 @@ void LineChecks::plan_too_long() {
 }
 
 void LineChecks::mountain(const MountainSection& section) {
-  const int32_t cell = cell_holding(section.start_m);
+  const auto cell = static_cast<int32_t>(cell_of_position(section.start_m));
   check_order(mountain_, "mountain sections", section.start_m, section.end_m, cell);
   check_off_grid("start", section.start_m, section.start_m, cell);
   check_off_grid("end", section.end_m, section.start_m, cell);

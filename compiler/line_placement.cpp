@@ -7,6 +7,7 @@
 
 #include "compiler/arithmetic.h"
 #include "compiler/cell_access.h"
+#include "compiler/cell_rules.h"
 
 namespace scenario {
 namespace {
@@ -96,8 +97,9 @@ void place_mountain_section(RouteModel& model, MountainSections& sections, Mount
   // A section that starts at most 150 m after the previous one ends (or overlaps it) joins it.
   if (number > 1 && int64_t{section.start_m} - sections.ends[static_cast<size_t>(number - 1)] <= 150) type = 3;
 
-  const auto first = static_cast<int64_t>(nearest_even(static_cast<double>(section.start_m) / 50));
-  const auto last = static_cast<int64_t>(nearest_even(static_cast<double>(section.end_m) / 50 - 1));
+  // From the cell of its start to the cell before the one of its end.
+  const int64_t first = cell_of_position(section.start_m);
+  const int64_t last = cell_nearest(in_cell_lengths(section.end_m) - 1);
   // Cells outside the array are passed over; the markers still count from the section's first cell.
   const int64_t lowest = std::max<int64_t>(first, 0);
   const int64_t highest = std::min<int64_t>(last, model.last_cell_index());
@@ -109,9 +111,7 @@ void place_mountain_section(RouteModel& model, MountainSections& sections, Mount
   }
 }
 
-int32_t speed_board_cell(int32_t position_m) {
-  return nearest_even_as<int32_t>(static_cast<double>(position_m) / 50 + 1);
-}
+int32_t speed_board_cell(int32_t position_m) { return static_cast<int32_t>(board_cell(position_m)); }
 
 BuildErrorCode place_speed_board(RouteModel& model, const SpeedBoard& board) {
   Cell& cell = cell_at(model, speed_board_cell(board.position_m));

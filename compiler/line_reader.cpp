@@ -6,6 +6,7 @@
 
 #include "compiler/arithmetic.h"
 #include "compiler/cell_access.h"
+#include "compiler/cell_rules.h"
 #include "compiler/line_checks.h"
 #include "compiler/line_placement.h"
 #include "source/field_reader.h"
@@ -267,10 +268,7 @@ class LineSourceReader {
     }
   }
 
-  // A record lies within reach of the cells when p + 100 <= 50 * U.
-  bool in_range(int32_t position) const {
-    return int64_t{position} + 100 <= int64_t{kCellLength} * model_.last_cell_index();
-  }
+  bool in_range(int32_t position) const { return within_cells(model_, position, kRecordReach); }
 
   Flow out_of_range(int32_t position) {
     if (checks_) checks_->beyond_cells(position);
@@ -289,7 +287,7 @@ class LineSourceReader {
     const int32_t gradient = in_.read_i32();
     if (!in_range(position)) return out_of_range(position);
     if (checks_) checks_->gradient(position, gradient);
-    const auto target = static_cast<int32_t>(nearest_even(static_cast<double>(position) / 50));
+    const auto target = static_cast<int32_t>(cell_of_position(position));
     if (target > 0) {
       // The previous gradient reaches up to the new one's cell, and is written at
       // least once even when the cursor is already at or past that cell.
@@ -407,7 +405,7 @@ class LineSourceReader {
     const int32_t position = in_.read_i32();
     std::string text = in_.read_text();
     if (!in_range(position)) return out_of_range(position);
-    const auto cell_index = nearest_even_as<int32_t>(static_cast<double>(position) / 50 + 1);
+    const auto cell_index = static_cast<int32_t>(board_cell(position));
     Cell& cell = cell_at(model_, cell_index);
     if (checks_) checks_->sign_board(position, cell_index, !cell.is_free());
     if (!cell.is_free()) return stop_at(BuildErrorCode::sign_board_cell_taken, position);

@@ -2,15 +2,10 @@
 
 #include "compiler/arithmetic.h"
 #include "compiler/cell_access.h"
+#include "compiler/cell_rules.h"
 
 namespace scenario {
 namespace {
-
-// A distance in cell lengths as a cell index, halves to the even neighbour.
-int64_t cell_nearest(double cells) { return static_cast<int64_t>(nearest_even(cells)); }
-
-// Boards stand in the cell after the one that holds their position.
-int64_t board_cell(int64_t metres) { return cell_nearest(static_cast<double>(metres) / kCellLength + 1); }
 
 constexpr int32_t kWarningDistance = 1200;  // metres from the warning board to the slowdown
 constexpr int32_t kWarnedFrom = 1500;       // slowdowns nearer the start get no warning board
@@ -28,7 +23,7 @@ SlowdownCells slowdown_cells(const SlowdownRecord& slowdown) {
   cells.warning = board_cell(start_metres - kWarningDistance);
   cells.start = board_cell(start_metres);
   cells.end = board_cell(start_metres + slowdown.length_m);
-  cells.first_orientation = cell_nearest(static_cast<double>(start_metres - kWarningDistance) / kCellLength);
+  cells.first_orientation = cell_of_position(start_metres - kWarningDistance);
   return cells;
 }
 

@@ -195,8 +195,6 @@ std::string multiples_around(int32_t value, int32_t step) {
   return std::to_string(below) + " or " + std::to_string(below + step);
 }
 
-int32_t cell_holding(int32_t position) { return static_cast<int32_t>(nearest_even(position / 50.0)); }
-
 void RecordChecks::before_general_section(SourcePlace first_field) {
   shared_.warn(source_, first_field, "the text before \"[generale]\" is not read");
 }

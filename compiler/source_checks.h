@@ -192,8 +192,6 @@ class RecordChecks {
 std::string metres(int64_t value);  // "4000 m"
 // The multiples of `step` on either side of `value`: "950 or 1000".
 std::string multiples_around(int32_t value, int32_t step);
-// The cell that holds a position: nearest-even(p / 50).
-int32_t cell_holding(int32_t position);
 
 // " did you mean \"pendenza\"?" for a near miss, or nothing.
 std::string did_you_mean(std::string_view field, std::span<const std::string_view> candidates);

@@ -1,6 +1,7 @@
 #include "compiler/train_checks.h"
 
 #include "compiler/arithmetic.h"
+#include "compiler/cell_rules.h"
 #include "source/windows1252.h"
 
 namespace scenario {
@@ -54,7 +55,7 @@ void TrainChecks::end_of_file() {
 // ---- records ----
 
 void TrainChecks::beyond_cells(int32_t position, int32_t reach) {
-  const int64_t last = int64_t{kCellLength} * model_.last_cell_index() - reach;
+  const int64_t last = last_position_within_cells(model_, reach);
   error(BuildErrorCode::beyond_cell_array,
         record_at(position) + " lies past " + metres(last) + ", the last position it can take on this " +
             metres(model_.table[kTrainRecord].end) + " route; the records after it are not read",
@@ -62,7 +63,7 @@ void TrainChecks::beyond_cells(int32_t position, int32_t reach) {
 }
 
 void TrainChecks::check_row(std::optional<Row>& earlier, const std::string& rows, int32_t position) {
-  const int32_t cell = cell_holding(position);
+  const auto cell = static_cast<int32_t>(cell_of_position(position));
   if (!earlier && position != 0) {
     warn("the first of the " + rows + " stands at " + metres(position) + ", not at 0: the cells before it get 0",
          position, cell);
@@ -84,7 +85,7 @@ void TrainChecks::speed_row(int32_t position, int32_t speed) {
   if (speed % 5 != 0) {
     warn("speed " + std::to_string(speed) + " km/h is not a multiple of 5: the cells keep speeds in steps of 5 km/h; " +
              "write " + multiples_around(speed, 5),
-         position, cell_holding(position));
+         position, static_cast<int32_t>(cell_of_position(position)));
   }
 }
 
@@ -94,7 +95,7 @@ void TrainChecks::adhesion_row(int32_t position, int32_t adhesion) {
   if (adhesion < 0 || adhesion > 255) {
     warn("adhesion " + std::to_string(adhesion) + " lies outside 0 to 255: the cells keep it in one byte, as " +
              std::to_string(low_8_bits(adhesion)),
-         position, cell_holding(position));
+         position, static_cast<int32_t>(cell_of_position(position)));
   }
 }
 

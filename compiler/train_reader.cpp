@@ -9,6 +9,7 @@
 
 #include "compiler/arithmetic.h"
 #include "compiler/cell_access.h"
+#include "compiler/cell_rules.h"
 #include "compiler/signal_placement.h"
 #include "compiler/train_checks.h"
 #include "source/field_reader.h"
@@ -23,9 +24,7 @@ enum class Next {
   stop,            // the error is recorded; nothing more is read or written
 };
 
-// How far past its position a record reaches; its last cell must lie in the array.
-constexpr int32_t kRecordReach = 100;
-constexpr int32_t kStationReach = 800;
+constexpr int32_t kStationReach = 800;  // how far past its position a station reaches
 constexpr int32_t kStationSpacing = 350;     // clear track between one station's end and the next one's start
 constexpr uint8_t kFirstUnstoppedKind = 25;  // stations of this kind and above have no stop point
 
@@ -194,7 +193,7 @@ class TrainReader {
     refuse_negative(position);
     if (beyond_cells(position, kRecordReach)) return end_with_error_15(position, kRecordReach);
     if (checks_) (checks_->*check)(position, value);
-    const int32_t until = cell_of(position);
+    const auto until = static_cast<int32_t>(cell_of_position(position));
     if (until > 0) {
       // At least one cell is written, even when the cursor already stands at
       // or past the record's cell.
@@ -233,8 +232,9 @@ class TrainReader {
     const auto [position, value] = read_values<2>();
     refuse_negative(position);
     if (beyond_cells(position, kRecordReach)) return end_with_error_15(position, kRecordReach);
-    Cell& cell = cell_at(model_, cell_of(position));
-    if (checks_) checks_->code_point(position, cell_of(position), !cell.is_free());
+    const auto cell_index = static_cast<int32_t>(cell_of_position(position));
+    Cell& cell = cell_at(model_, cell_index);
+    if (checks_) checks_->code_point(position, cell_index, !cell.is_free());
     if (!cell.is_free()) return stop_with(BuildErrorCode::code_point_cell_taken, position);
     if (value > 0) {
       cell.marker = kCodePoint;
@@ -286,8 +286,8 @@ class TrainReader {
 
     std::optional<int32_t> stop_cell;
     if (station.kind < kFirstUnstoppedKind) {
-      const double stop = station.end / static_cast<double>(kCellLength) - 1;
-      if (stop > 1 && !in_cell_array(model_, cell_of_distance(stop))) {
+      const double stop = in_cell_lengths(station.end) - 1;
+      if (stop > 1 && !in_cell_array(model_, cell_nearest(stop))) {
         throw InputError("station " + std::to_string(j) + " ends at " + std::to_string(station.end) +
                          " m, so its stop point would lie beyond the last cell, " + std::to_string(last_cell()));
       }
@@ -295,14 +295,14 @@ class TrainReader {
         // The approach codes count down to the stop: 81 in the cell 100 m before the station's end.
         for (int k = 1; k <= 4; ++k) {
           const double approach = stop - k;
-          if (approach > 1) cell_at(model_, cell_of_distance(approach)).approach_code = static_cast<uint8_t>(80 + k);
+          if (approach > 1) cell_at(model_, cell_nearest(approach)).approach_code = static_cast<uint8_t>(80 + k);
         }
       }
       if (!(stop > 1)) {
         if (checks_) checks_->station_stop_point_too_early(j, station);
         return stop_with_error_only(BuildErrorCode::stop_point_too_early);
       }
-      stop_cell = cell_of_distance(stop);
+      stop_cell = static_cast<int32_t>(cell_nearest(stop));
       Cell& stop_point = cell_at(model_, *stop_cell);
       stop_point.marker = kStopPoint;
       stop_point.value1 = low_16_bits(j);
@@ -379,19 +379,13 @@ class TrainReader {
 
   int32_t last_cell() const { return model_.last_cell_index(); }
 
-  // The record's reach lies past the last cell.
-  bool beyond_cells(int32_t position, int32_t reach) const {
-    return int64_t{position} + reach > int64_t{kCellLength} * last_cell();
-  }
+  bool beyond_cells(int32_t position, int32_t reach) const { return !within_cells(model_, position, reach); }
 
   static void refuse_negative(int32_t position) {
     if (position < 0) {
       throw InputError("position " + std::to_string(position) + " m lies before the start of the route, which is 0");
     }
   }
-
-  static int32_t cell_of_distance(double cells) { return nearest_even_as<int32_t>(cells); }
-  static int32_t cell_of(int32_t position) { return cell_of_distance(position / static_cast<double>(kCellLength)); }
 
   // The error belongs to the record whose keyword was read last.
   void record(BuildErrorCode code) {

@@ -52,14 +52,15 @@ void LineChecks::unread_field(const std::string& field, SourcePlace place, bool 
   std::string message;
   if (names_line_general_record(field) && in_general_section) {
     const auto keyword = closest_keyword(field, kLineGeneralKeywords);
-    message = "\"" + shown + "\" is not read: apart from \"lunghezza percorso\", the general keywords are " +
-              "recognised in lower case only; write \"" + std::string(keyword ? *keyword : lower_case(shown)) + "\"";
+    message = quoted(shown) + " is not read: apart from " + quoted(kRouteLengthKeyword) +
+              ", the general keywords are recognised in lower case only; write " +
+              quoted(keyword ? *keyword : lower_case(shown));
   } else if (names_line_general_record(field)) {
-    message = "a " + shown + " record after the first section header is not read: general records belong in " +
-              "the [generale] section";
+    message = "a " + shown + " record after the first section header is not read: general records belong in the " +
+              std::string(kGeneralHeader) + " section";
   } else if (names_line_body_record(field) && in_general_section) {
-    message = "a " + shown + " record in the [generale] section is not read: the records of the line " +
-              "belong after the first section header";
+    message = "a " + shown + " record in the " + std::string(kGeneralHeader) +
+              " section is not read: the records of the line belong after the first section header";
   } else if (names_train_record(field)) {
     message = "\"" + shown + "\" is a record of the train source and has no effect in the line source";
   } else {
@@ -71,15 +72,15 @@ void LineChecks::unread_field(const std::string& field, SourcePlace place, bool 
 // ---- general section ----
 
 void LineChecks::no_general_section(const std::string& last_field, SourcePlace place) {
-  if (contains_any_case(last_field, "[generale]")) {
+  if (contains_any_case(last_field, kGeneralHeader)) {
     shared_.error(BuildErrorCode::no_general_section, SourceFile::line, place,
-                  "\"[generale]\" is the last field of the file, which is never read: put the general records "
-                  "after it");
+                  quoted(kGeneralHeader) + " is the last field of the file, which is never read: put the general " +
+                      "records after it");
   } else {
     // An empty source has no line to show.
     shared_.error(BuildErrorCode::no_general_section, SourceFile::line,
                   shared_.is_empty(SourceFile::line) ? std::nullopt : std::optional<SourcePlace>(SourcePlace{}),
-                  "the line source must begin with a \"[generale]\" line; nothing in it is read");
+                  "the line source must begin with a " + quoted(kGeneralHeader) + " line; nothing in it is read");
   }
 }
 
@@ -121,8 +122,8 @@ void LineChecks::repetition_not_multiple_of_50(BuildErrorCode code, int32_t valu
 
 void LineChecks::repetition_without_code_system() {
   error(BuildErrorCode::repetition_without_code_system,
-        "\"" + fields_.keyword() + "\" holds neither 4 (the four-code system) nor 9 (the nine-code system), as in " +
-            "\"ripetizione segnali 4 codici\"");
+        quoted(fields_.keyword()) + " holds neither 4 (the four-code system) nor 9 (the nine-code system), as in " +
+            quoted(kFourCodeRepetitionKeyword));
 }
 
 // ---- body records ----
@@ -178,8 +179,8 @@ void LineChecks::curve(int32_t start, int32_t length) {
 
 void LineChecks::curve_without_class() {
   error(BuildErrorCode::curve_without_class_or_plan_too_long,
-        "\"" + fields_.keyword() + "\" holds no class digit 1 to 6, as in \"curvas5\"; the line source is read no " +
-            "further");
+        quoted(fields_.keyword()) + " holds no class digit 1 to 6, as in " + quoted(kCurveExample) +
+            "; the line source is read no further");
 }
 
 void LineChecks::plan_too_long() {

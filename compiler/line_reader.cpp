@@ -1,5 +1,8 @@
 #include "compiler/line_reader.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +12,7 @@
 #include "compiler/cell_rules.h"
 #include "compiler/line_checks.h"
 #include "compiler/line_placement.h"
+#include "compiler/source_keywords.h"
 #include "source/field_reader.h"
 
 namespace scenario {
@@ -87,13 +91,14 @@ class LineSourceReader {
   // Every record with a position needs the cells that the route length creates.
   void require_cells() const {
     if (!model_.has_cells()) {
-      refuse("the line has no route length yet: write \"lunghezza percorso, L\" in the [generale] section");
+      refuse("the line has no route length yet: write \"" + std::string(kRouteLengthKeyword) + ", L\" in the " +
+             std::string(kGeneralHeader) + " section");
     }
   }
 
   // ---- preamble and general section ----
 
-  // Everything before the first "[generale]" field is passed over.
+  // Everything before the first field holding the general header is passed over.
   Flow find_general_section() {
     std::optional<SourcePlace> preamble;
     for (;;) {
@@ -102,7 +107,7 @@ class LineSourceReader {
         if (checks_) checks_->no_general_section(field, record_place_);
         return stop_with(BuildErrorCode::no_general_section);
       }
-      if (contains_any_case(field, "[generale]")) {
+      if (contains_any_case(field, kGeneralHeader)) {
         if (checks_ && preamble) checks_->before_general_section(*preamble);
         return Flow::next;
       }
@@ -113,7 +118,7 @@ class LineSourceReader {
   static bool ends_general_section(const std::string& field) {
     const size_t first = field.find_first_not_of(" \t");
     if (first != std::string::npos && field[first] == '-') return false;
-    return contains(field, "[") && contains(field, "]");
+    return looks_like_section_header(field);
   }
 
   Flow read_general_section() {
@@ -124,31 +129,45 @@ class LineSourceReader {
       // No end-of-file test between these reads: the field they end on is still tested.
       for (int i = 0; i < kGeneralCommentRun && is_comment(field); ++i) field = next_field();
 
-      const bool length = contains_any_case(field, "percorso") && contains_any_case(field, "lunghezza");
-      const bool reference = contains(field, "progressiva") &&
-                             (contains(field, "tre") || contains(field, "due") || contains(field, "uno"));
-      const bool background =
-          contains(field, "sfondo") && (contains(field, "uno") || contains(field, "due") || contains(field, "tre"));
-      const bool repetition = contains(field, "segnali") && contains(field, "ripetizione");
-      if (checks_) checks_->general_field(field, record_place_, length || reference || background || repetition);
-
-      if (length) {
-        if (route_length() == Flow::stopped) return Flow::stopped;
-      }
-      if (contains(field, "tre") && contains(field, "progressiva")) read_km_reference(kKmReferenceThree);
-      if (contains(field, "due") && contains(field, "progressiva")) read_km_reference(kKmReferenceTwo);
-      if (contains(field, "uno") && contains(field, "progressiva")) read_km_reference(kKmReferenceOne);
-      if (contains(field, "sfondo") && contains(field, "uno")) model_.table[kScenarioRecord].start = in_.read_i32();
-      if (contains(field, "sfondo") && contains(field, "due")) {
-        model_.table[kScenarioRecord].position = in_.read_i32();
-      }
-      if (contains(field, "sfondo") && contains(field, "tre")) model_.table[kScenarioRecord].end = in_.read_i32();
-      if (repetition) {
-        if (signal_repetition(field) == Flow::stopped) return Flow::stopped;
+      // Every record the field selects is read, in the order of the table.
+      const auto selected = [&field](const LineGeneralKeyword& keyword) { return keyword.match.selects(field); };
+      const bool selects = std::any_of(std::begin(kLineGeneralRecords), std::end(kLineGeneralRecords), selected);
+      if (checks_) checks_->general_field(field, record_place_, selects);
+      for (const LineGeneralKeyword& keyword : kLineGeneralRecords) {
+        if (selected(keyword) && read_general_record(keyword.record, field) == Flow::stopped) return Flow::stopped;
       }
       if (checks_) checks_->values_read(in_.last_field_place());
       if (ends_general_section(field)) return Flow::next;
     }
+  }
+
+  Flow read_general_record(LineGeneralRecord record, const std::string& field) {
+    TableRecord& scenario = model_.table[kScenarioRecord];
+    switch (record) {
+      case LineGeneralRecord::route_length:
+        return route_length();
+      case LineGeneralRecord::km_reference_three:
+        read_km_reference(kKmReferenceThree);
+        break;
+      case LineGeneralRecord::km_reference_two:
+        read_km_reference(kKmReferenceTwo);
+        break;
+      case LineGeneralRecord::km_reference_one:
+        read_km_reference(kKmReferenceOne);
+        break;
+      case LineGeneralRecord::background_one:
+        scenario.start = in_.read_i32();
+        break;
+      case LineGeneralRecord::background_two:
+        scenario.position = in_.read_i32();
+        break;
+      case LineGeneralRecord::background_three:
+        scenario.end = in_.read_i32();
+        break;
+      case LineGeneralRecord::signal_repetition:
+        return signal_repetition(field);
+    }
+    return Flow::next;
   }
 
   Flow route_length() {
@@ -199,15 +218,14 @@ class LineSourceReader {
     if (repetition.end % kCellLength != 0) {
       return repetition_off_grid(BuildErrorCode::repetition_end_not_multiple_of_50, repetition.end);
     }
-    // The keyword names the code system; "4" wins when it names both.
-    if (contains(field, "4")) {
-      repetition.position = 4;
-    } else if (contains(field, "9")) {
-      repetition.position = 9;
-    } else {
+    // The keyword names the code system.
+    const auto named = std::find_if(std::begin(kCodeSystemDigits), std::end(kCodeSystemDigits),
+                                    [&field](const CodeSystemDigit& code) { return contains(field, code.digit); });
+    if (named == std::end(kCodeSystemDigits)) {
       if (checks_) checks_->repetition_without_code_system();
       return stop_with(BuildErrorCode::repetition_without_code_system);
     }
+    repetition.position = named->code_system;
     if (repetition.end == 0) repetition.position = 0;
     return Flow::next;
   }
@@ -241,31 +259,41 @@ class LineSourceReader {
         if (in_.at_end()) return Flow::next;
       }
 
-      // Every test is made on the same field: one field may stand for several records.
-      const bool gradient = contains_any_case(field, "pendenza");
-      const bool curve = contains_any_case(field, "curva");
-      const bool mountain = contains_any_case(field, "montagna");
-      const bool speed_board = contains_any_case(field, "indicatori_v");
-      const bool sign_board = contains_any_case(field, "cartello") && contains_any_case(field, "indicat");
-      if (checks_) {
-        checks_->body_field(field, record_place_,
-                            gradient || (curve && with_plan_) || mountain || speed_board || sign_board,
-                            curve && !with_plan_);
+      // Every record the field selects is read, in the order of the table; a
+      // curve only with the route plan.
+      std::array<bool, std::size(kLineBodyRecords)> read{};
+      bool selects = false;
+      bool passed_over = false;
+      for (size_t i = 0; i < read.size(); ++i) {
+        const LineBodyKeyword& keyword = kLineBodyRecords[i];
+        if (!keyword.match.selects(field)) continue;
+        read[i] = keyword.record != LineBodyRecord::curve || with_plan_;
+        selects = selects || read[i];
+        passed_over = passed_over || !read[i];
       }
-
-      Flow flow = Flow::next;
-      if (gradient) flow = gradient_record();
-      if (flow != Flow::next) return flow;
-      if (curve && with_plan_) flow = curve_record(field);
-      if (flow != Flow::next) return flow;
-      if (mountain) flow = mountain_record();
-      if (flow != Flow::next) return flow;
-      if (speed_board) flow = speed_board_record();
-      if (flow != Flow::next) return flow;
-      if (sign_board) flow = sign_board_record();
-      if (flow != Flow::next) return flow;
+      if (checks_) checks_->body_field(field, record_place_, selects, passed_over);
+      for (size_t i = 0; i < read.size(); ++i) {
+        if (!read[i]) continue;
+        if (const Flow flow = read_body_record(kLineBodyRecords[i].record, field); flow != Flow::next) return flow;
+      }
       if (checks_) checks_->values_read(in_.last_field_place());
     }
+  }
+
+  Flow read_body_record(LineBodyRecord record, const std::string& field) {
+    switch (record) {
+      case LineBodyRecord::gradient:
+        return gradient_record();
+      case LineBodyRecord::curve:
+        return curve_record(field);
+      case LineBodyRecord::mountain:
+        return mountain_record();
+      case LineBodyRecord::speed_board:
+        return speed_board_record();
+      case LineBodyRecord::sign_board:
+        return sign_board_record();
+    }
+    return Flow::next;
   }
 
   bool in_range(int32_t position) const { return within_cells(model_, position, kRecordReach); }
@@ -299,13 +327,12 @@ class LineSourceReader {
     return Flow::next;
   }
 
-  // The turn per metre of a curve class: the first of the digits 1 to 6 in the keyword.
+  // The turn per metre of the curve's class (see kCurveClassDigits).
   static std::optional<double> turn_of(const std::string& field) {
-    static constexpr std::pair<const char*, double> kClasses[] = {
-        {"1", 0.0001}, {"2", 0.0002}, {"3", 0.0004}, {"4", 0.001}, {"5", 0.002}, {"6", 0.003},
-    };
-    for (const auto& [digit, turn] : kClasses) {
-      if (contains(field, digit)) return turn;
+    static constexpr std::array<double, std::size(kCurveClassDigits)> kClassTurns = {0.0001, 0.0002, 0.0004,
+                                                                                     0.001,  0.002,  0.003};
+    for (size_t i = 0; i < kClassTurns.size(); ++i) {
+      if (contains(field, kCurveClassDigits[i])) return kClassTurns[i];
     }
     return std::nullopt;
   }
@@ -322,7 +349,7 @@ class LineSourceReader {
     }
     if (checks_) checks_->curve(start, length);
     // Left curves turn the other way.
-    const double turn = contains_any_case(field, "s") ? -*class_turn : *class_turn;
+    const double turn = contains_any_case(field, kLeftCurveLetter) ? -*class_turn : *class_turn;
 
     const Flow flow = steps_up_to(start, /*limited=*/true, straight_step);
     if (flow != Flow::next) return flow;

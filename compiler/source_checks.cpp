@@ -85,7 +85,7 @@ std::optional<std::string_view> closest_keyword(std::string_view field, std::spa
     }
   }
   if (best) return best;
-  // One word of a keyword of several, as "massa" of "percentuale massa frenata".
+  // One word of a keyword of several words, as a train's braked mass is often written.
   if (typed.size() >= 4) {
     for (const std::string_view candidate : candidates) {
       if (contains(lower_case(candidate), typed)) return candidate;
@@ -94,28 +94,12 @@ std::optional<std::string_view> closest_keyword(std::string_view field, std::spa
   return std::nullopt;
 }
 
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
 std::string lower_case(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(), lower);
   return out;
-}
-
-bool names_line_general_record(std::string_view field) {
-  const auto has = [field](std::string_view key) { return contains_any_case(field, key); };
-  return (has("percorso") && has("lunghezza")) || (has("progressiva") && (has("uno") || has("due") || has("tre"))) ||
-         (has("sfondo") && (has("uno") || has("due") || has("tre"))) || (has("segnali") && has("ripetizione"));
-}
-
-bool names_line_body_record(std::string_view field) {
-  const auto has = [field](std::string_view key) { return contains_any_case(field, key); };
-  return has("pendenza") || has("curva") || has("montagna") || has("indicatori_v") ||
-         (has("cartello") && has("indicat"));
-}
-
-bool names_train_record(std::string_view field) {
-  const auto has = [field](std::string_view key) { return contains_any_case(field, key); };
-  return (has("frenata") && has("massa")) || has("vetture") || has("velocit") || has("aderenza") || has("orologio") ||
-         has("sabbia") || has("segnale") || has("rallentamento") || has("abbattimento") || has("stazione");
 }
 
 bool looks_like_number(std::string_view field) {
@@ -127,13 +111,13 @@ bool looks_like_number(std::string_view field) {
 
 std::string did_you_mean(std::string_view field, std::span<const std::string_view> candidates) {
   const auto candidate = closest_keyword(field, candidates);
-  return candidate ? "; did you mean \"" + std::string(*candidate) + "\"?" : "";
+  return candidate ? "; did you mean " + quoted(*candidate) + "?" : "";
 }
 
 void KeywordFields::selects(const std::string& field, SourcePlace place, bool read) {
   keyword_ = cp1252_to_utf8(field);
   place_ = place;
-  if (contains(field, "[") && contains(field, "]")) {
+  if (looks_like_section_header(field)) {
     shared_.warn(source_, place,
                  "section header \"" + keyword_ + "\" holds a record's keyword and is read as that record, with the " +
                      "values after it");
@@ -149,7 +133,7 @@ void KeywordFields::selects(const std::string& field, SourcePlace place, bool re
 bool KeywordFields::needs_naming(const std::string& field, SourcePlace place) {
   if (field.empty() || is_comment(field) || place.line == passed_line_) return false;
   const std::string shown = cp1252_to_utf8(field);
-  if (contains(field, "[") && contains(field, "]")) {
+  if (looks_like_section_header(field)) {
     const bool known = std::any_of(headers_.begin(), headers_.end(),
                                    [&](std::string_view header) { return lower_case(field) == header; });
     if (!known) {
@@ -196,7 +180,7 @@ std::string multiples_around(int32_t value, int32_t step) {
 }
 
 void RecordChecks::before_general_section(SourcePlace first_field) {
-  shared_.warn(source_, first_field, "the text before \"[generale]\" is not read");
+  shared_.warn(source_, first_field, "the text before " + quoted(kGeneralHeader) + " is not read");
 }
 
 void RecordChecks::warn(const std::string& message, std::optional<int32_t> position_m, std::optional<int32_t> cell) {
@@ -268,7 +252,8 @@ void SourceChecks::check_text(SourceFile source, std::string_view text) {
   if (std::all_of(lines.begin(), lines.end(), [](const auto& line) { return is_blank_line(line.second); })) {
     empty_[static_cast<size_t>(source)] = true;
     warn(source, std::nullopt,
-         "the " + std::string(source_name(source)) + " is empty: it holds no \"[generale]\" and no record");
+         "the " + std::string(source_name(source)) + " is empty: it holds no " + quoted(kGeneralHeader) +
+             " and no record");
     return;
   }
 
@@ -295,10 +280,11 @@ void SourceChecks::check_text(SourceFile source, std::string_view text) {
   const std::string_view last_line = last->second;
   const size_t begins = last_line.find_first_not_of(" \t");
   const size_t ends = last_line.find_last_not_of(" \t");
-  if (lower_case(last_line.substr(begins, ends - begins + 1)) != "[fine]") {
+  if (lower_case(last_line.substr(begins, ends - begins + 1)) != kEndHeader) {
     warn(source, SourcePlace{last->first, static_cast<int>(begins) + 1},
-         "the source does not end with a \"[fine]\" line: end it with one, so that no record is the last field of "
-         "the file, which is never read as a record");
+         "the source does not end with a " + quoted(kEndHeader) +
+             " line: end it with one, so that no record is the last field of the file, which is never read as a "
+             "record");
   }
 }
 

@@ -17,51 +17,18 @@
 #include "compiler/build_errors.h"
 #include "compiler/diagnostics.h"
 #include "compiler/route_model.h"
+#include "compiler/source_keywords.h"
 #include "source/input_error.h"
 
 namespace scenario {
-
-// Keywords and headers as a writer spells them: what a near miss is compared
-// with, and how a message names a record.
-inline constexpr std::string_view kLineGeneralKeywords[] = {
-    "lunghezza percorso",
-    "progressiva chilometrica uno",
-    "progressiva chilometrica due",
-    "progressiva chilometrica tre",
-    "sfondo uno",
-    "sfondo due",
-    "sfondo tre",
-    "ripetizione segnali 4 codici",
-    "ripetizione segnali 9 codici",
-};
-inline constexpr std::string_view kLineBodyKeywords[] = {
-    "pendenza", "curvas1", "curvas2", "curvas3", "curvas4", "curvas5",  "curvas6",         "curvad1",
-    "curvad2",  "curvad3", "curvad4", "curvad5", "curvad6", "montagna", "indicatori_vmax", "cartello_indicatore",
-};
-inline constexpr std::string_view kLineHeaders[] = {"[generale]", "[curve]",       "[pendenze]", "[montagne]",
-                                                    "[cartelli]", "[indicazioni]", "[fine]"};
-inline constexpr std::string_view kTrainKeywords[] = {
-    "numero vetture", "percentuale massa frenata",
-    "sabbia",         "orologio",
-    "aderenza",       "velocita",
-    "stazione",       "rallentamento",
-    "segnale",        "abbattimento",
-};
-inline constexpr std::string_view kTrainHeaders[] = {"[generale]",      "[aderenze]", "[vel_limite]", "[stazioni]",
-                                                     "[rallentamenti]", "[segnali]",  "[codici]",     "[fine]"};
 
 // The candidate a field most likely misspells: within a few edits (a letter
 // left out, added, changed or two swapped), or the whole keyword the field is
 // a word of; none when nothing is close.
 std::optional<std::string_view> closest_keyword(std::string_view field, std::span<const std::string_view> candidates);
 
-// Whether a field names a record of each group, letter case aside: where a
-// field that the reader passes over belongs instead.
-bool names_line_general_record(std::string_view field);
-bool names_line_body_record(std::string_view field);
-bool names_train_record(std::string_view field);
-
 std::string lower_case(std::string_view text);  // A-Z as a-z
+std::string quoted(std::string_view text);      // the text in double quotes
 
 // A field that holds a number where a keyword belongs.
 bool looks_like_number(std::string_view field);
@@ -90,7 +57,7 @@ class SourceChecks {
              std::optional<int32_t> position_m = {}, std::optional<int32_t> cell = {});
 
   // The text as a whole: an empty source, lines written in UTF-8, a last line
-  // that is not "[fine]".
+  // that is not the end header.
   void check_text(SourceFile source, std::string_view text);
   bool is_empty(SourceFile source) const { return empty_[static_cast<size_t>(source)]; }
 
@@ -171,7 +138,7 @@ class RecordChecks {
   void warn(const std::string& message, std::optional<int32_t> position_m = {}, std::optional<int32_t> cell = {});
   void error(BuildErrorCode code, const std::string& detail, std::optional<int32_t> position_m = {},
              std::optional<int32_t> cell = {});
-  std::string record_at(int64_t position) const;  // "the pendenza at 4000 m"
+  std::string record_at(int64_t position) const;  // the record's keyword as written, "at 4000 m"
 
   // Error `code`: the record's marker finds `cell` taken, and the message names by what.
   void cell_taken(BuildErrorCode code, int32_t position, int64_t cell);
@@ -193,7 +160,7 @@ std::string metres(int64_t value);  // "4000 m"
 // The multiples of `step` on either side of `value`: "950 or 1000".
 std::string multiples_around(int32_t value, int32_t step);
 
-// " did you mean \"pendenza\"?" for a near miss, or nothing.
+// "; did you mean" and the keyword in quotes, for a near miss; or nothing.
 std::string did_you_mean(std::string_view field, std::span<const std::string_view> candidates);
 
 // "line 12", or "line 12 of the train source" when told to a record of the other source.

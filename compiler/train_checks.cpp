@@ -18,7 +18,7 @@ std::string TrainChecks::station_named(int32_t number, const TableRecord& statio
 void TrainChecks::no_general_section() {
   if (shared_.is_empty(SourceFile::train)) return;  // already told
   shared_.warn(SourceFile::train, std::nullopt,
-               "the train source has no \"[generale]\" line: nothing in it is read; begin it with one");
+               "the train source has no " + quoted(kGeneralHeader) + " line: nothing in it is read; begin it with one");
 }
 
 void TrainChecks::keyword_field(const std::string& field, SourcePlace place, bool selects) {
@@ -39,16 +39,19 @@ void TrainChecks::keyword_field(const std::string& field, SourcePlace place, boo
 
 void TrainChecks::end_of_file() {
   if (!any_speed_row_) {
-    shared_.warn(SourceFile::train, std::nullopt,
-                 "the train source has no speed rows (\"velocita\"): every cell gets the speed limit 0");
+    shared_.warn(
+        SourceFile::train, std::nullopt,
+        "the train source has no speed rows (" + quoted(kSpeedRowKeyword) + "): every cell gets the speed limit 0");
   }
   if (!any_adhesion_row_) {
-    shared_.warn(SourceFile::train, std::nullopt,
-                 "the train source has no adhesion rows (\"aderenza\"): every cell gets the adhesion 0");
+    shared_.warn(
+        SourceFile::train, std::nullopt,
+        "the train source has no adhesion rows (" + quoted(kAdhesionRowKeyword) + "): every cell gets the adhesion 0");
   }
   if (stations_.empty()) {
     shared_.warn(SourceFile::train, std::nullopt,
-                 "the train source has no stations: write them as \"stazione\" records in a [stazioni] section");
+                 "the train source has no stations: write them as " + quoted(kStationKeyword) + " records in a " +
+                     std::string(kStationsHeader) + " section");
   }
 }
 

@@ -11,6 +11,7 @@
 #include "compiler/cell_access.h"
 #include "compiler/cell_rules.h"
 #include "compiler/signal_placement.h"
+#include "compiler/source_keywords.h"
 #include "compiler/train_checks.h"
 #include "source/field_reader.h"
 
@@ -24,7 +25,7 @@ enum class Next {
   stop,            // the error is recorded; nothing more is read or written
 };
 
-constexpr int32_t kStationReach = 800;  // how far past its position a station reaches
+constexpr int32_t kStationReach = 800;       // how far past its position a station reaches
 constexpr int32_t kStationSpacing = 350;     // clear track between one station's end and the next one's start
 constexpr uint8_t kFirstUnstoppedKind = 25;  // stations of this kind and above have no stop point
 
@@ -80,10 +81,10 @@ class TrainReader {
     std::optional<SourcePlace> preamble;
     for (;;) {
       read_field();
-      if (in_.at_end() || contains_any_case(field_, "[generale]")) break;
+      if (in_.at_end() || contains_any_case(field_, kGeneralHeader)) break;
       if (!preamble) preamble = record_place_;
     }
-    const bool found = contains_any_case(field_, "[generale]");
+    const bool found = contains_any_case(field_, kGeneralHeader);
     if (checks_) {
       if (!found) {
         checks_->no_general_section();
@@ -108,12 +109,6 @@ class TrainReader {
     finish();
   }
 
-  using RecordReader = Next (TrainReader::*)();
-  struct RecordKind {
-    std::array<std::string_view, 2> keys;  // all must be contained; an empty key always is
-    RecordReader read;
-  };
-
   void read_field() {
     field_ = in_.read_keyword();
     record_place_ = in_.last_field_place();
@@ -128,29 +123,40 @@ class TrainReader {
     return !in_.at_end();
   }
 
-  // Every kind whose keys the field contains reads its values, in this order.
+  // Every record the field selects is read, in the order of the table.
   Next read_record(const std::string& field) {
-    static constexpr RecordKind kKinds[] = {
-        {{"frenata", "massa"}, &TrainReader::read_braked_mass},
-        {{"vetture"}, &TrainReader::read_cars},
-        {{"velocit"}, &TrainReader::read_speed},
-        {{"aderenza"}, &TrainReader::read_adhesion},
-        {{"orologio"}, &TrainReader::read_clock},
-        {{"sabbia"}, &TrainReader::read_sand},
-        {{"segnale"}, &TrainReader::read_signal},
-        {{"rallentamento"}, &TrainReader::read_slowdown},
-        {{"abbattimento"}, &TrainReader::read_code_point},
-        {{"stazione"}, &TrainReader::read_station},
-    };
-    const auto selects = [&field](const RecordKind& kind) {
-      return contains_any_case(field, kind.keys[0]) && contains_any_case(field, kind.keys[1]);
-    };
-    if (checks_) {
-      checks_->keyword_field(field, record_place_, std::any_of(std::begin(kKinds), std::end(kKinds), selects));
+    std::array<bool, std::size(kTrainRecords)> read{};
+    for (size_t i = 0; i < read.size(); ++i) read[i] = kTrainRecords[i].match.selects(field);
+    if (checks_) checks_->keyword_field(field, record_place_, std::find(read.begin(), read.end(), true) != read.end());
+    for (size_t i = 0; i < read.size(); ++i) {
+      if (!read[i]) continue;
+      if (const Next next = read_record(kTrainRecords[i].record); next != Next::next_record) return next;
     }
-    for (const RecordKind& kind : kKinds) {
-      if (!selects(kind)) continue;
-      if (const Next next = (this->*kind.read)(); next != Next::next_record) return next;
+    return Next::next_record;
+  }
+
+  Next read_record(TrainRecord record) {
+    switch (record) {
+      case TrainRecord::braked_mass:
+        return read_braked_mass();
+      case TrainRecord::cars:
+        return read_cars();
+      case TrainRecord::speed:
+        return read_speed();
+      case TrainRecord::adhesion:
+        return read_adhesion();
+      case TrainRecord::clock:
+        return read_clock();
+      case TrainRecord::sand:
+        return read_sand();
+      case TrainRecord::signal:
+        return read_signal();
+      case TrainRecord::slowdown:
+        return read_slowdown();
+      case TrainRecord::code_point:
+        return read_code_point();
+      case TrainRecord::station:
+        return read_station();
     }
     return Next::next_record;
   }

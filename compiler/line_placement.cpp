@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "compiler/arithmetic.h"
 #include "compiler/cell_access.h"
@@ -135,6 +136,19 @@ BuildErrorCode place_speed_board(RouteModel& model, const SpeedBoard& board) {
   cell.value3 = value3;
   cell.value4 = static_cast<int16_t>(stripes);
   return BuildErrorCode::none;
+}
+
+int32_t sign_board_cell(int32_t position_m) { return static_cast<int32_t>(board_cell(position_m)); }
+
+SignBoardOutcome place_sign_board(RouteModel& model, SignBoard board, int32_t& sign_floor) {
+  Cell& cell = cell_at(model, sign_board_cell(board.position_m));
+  if (!cell.is_free()) return {BuildErrorCode::sign_board_cell_taken, false};
+  if (sign_floor < 1) return {BuildErrorCode::none, true};
+  cell.marker = kSignBoard;
+  cell.value1 = static_cast<int16_t>(sign_floor);
+  model.table[static_cast<size_t>(sign_floor)].text = std::move(board.text);
+  --sign_floor;
+  return {};
 }
 
 }  // namespace scenario

@@ -1,10 +1,13 @@
 #pragma once
 
-// Kilometre references, mountain sections and speed-limit boards for the line
-// source reader.
+// Placing the line source's records into the cells and the table: kilometre
+// references, mountain sections, speed-limit indicator boards and sign
+// boards. Each placement returns its outcome: no error, or the build error
+// that refused the record.
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "compiler/build_errors.h"
 #include "compiler/route_model.h"
@@ -52,5 +55,27 @@ int32_t speed_board_cell(int32_t position_m);
 // Returns speed_board_cell_taken, changing nothing, on an occupied cell.
 // Throws InputError, changing nothing, when a packed value does not fit 16 bits.
 BuildErrorCode place_speed_board(RouteModel& model, const SpeedBoard& board);
+
+// A `cartello_indicatore` record: a board beside the track with a text.
+struct SignBoard {
+  int32_t position_m = 0;
+  std::string text;  // Windows-1252
+};
+
+// The cell a sign board stands in: the one after the cell of its position.
+int32_t sign_board_cell(int32_t position_m);
+
+// Where a sign board went.
+struct SignBoardOutcome {
+  BuildErrorCode failure = BuildErrorCode::none;  // sign_board_cell_taken: nothing written
+  // The table holds no more board texts: nothing written, and the record is
+  // malformed input for the reader to refuse.
+  bool table_full = false;
+};
+
+// Puts the board into its cell and its text into table record `sign_floor`,
+// which then moves down one: board texts fill the table from record 80 down,
+// and record 0 is never a board.
+SignBoardOutcome place_sign_board(RouteModel& model, SignBoard board, int32_t& sign_floor);
 
 }  // namespace scenario

@@ -429,19 +429,15 @@ class LineSourceReader {
 
   Flow sign_board_record() {
     require_cells();
-    const int32_t position = in_.read_i32();
-    std::string text = in_.read_text();
+    SignBoard board;
+    board.position_m = in_.read_i32();
+    board.text = in_.read_text();
+    const int32_t position = board.position_m;
     if (!in_range(position)) return out_of_range(position);
-    const auto cell_index = static_cast<int32_t>(board_cell(position));
-    Cell& cell = cell_at(model_, cell_index);
-    if (checks_) checks_->sign_board(position, cell_index, !cell.is_free());
-    if (!cell.is_free()) return stop_at(BuildErrorCode::sign_board_cell_taken, position);
-    // Board texts fill the table downward from record 80; record 0 is never a board.
-    if (sign_floor_ < 1) refuse("more than 80 sign boards: the table holds 80 board texts");
-    cell.marker = kSignBoard;
-    cell.value1 = static_cast<int16_t>(sign_floor_);
-    model_.table[static_cast<size_t>(sign_floor_)].text = std::move(text);
-    --sign_floor_;
+    const SignBoardOutcome placed = place_sign_board(model_, std::move(board), sign_floor_);
+    if (checks_) checks_->sign_board(position, sign_board_cell(position), placed.failure != BuildErrorCode::none);
+    if (placed.failure != BuildErrorCode::none) return stop_at(placed.failure, position);
+    if (placed.table_full) refuse("more than 80 sign boards: the table holds 80 board texts");
     return Flow::next;
   }
 

@@ -15,7 +15,7 @@
 
 #include "compiler/build_errors.h"
 #include "compiler/route_model.h"
-#include "compiler/signal_placement.h"
+#include "compiler/train_placement.h"
 #include "compiler/source_checks.h"
 
 namespace scenario {

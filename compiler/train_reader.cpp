@@ -10,9 +10,9 @@
 #include "compiler/arithmetic.h"
 #include "compiler/cell_access.h"
 #include "compiler/cell_rules.h"
-#include "compiler/signal_placement.h"
 #include "compiler/source_keywords.h"
 #include "compiler/train_checks.h"
+#include "compiler/train_placement.h"
 #include "source/field_reader.h"
 
 namespace scenario {
@@ -25,12 +25,7 @@ enum class Next {
   stop,            // the error is recorded; nothing more is read or written
 };
 
-constexpr int32_t kStationReach = 800;       // how far past its position a station reaches
-constexpr int32_t kStationSpacing = 350;     // clear track between one station's end and the next one's start
-constexpr uint8_t kFirstUnstoppedKind = 25;  // stations of this kind and above have no stop point
-
-bool is_terminal_kind(uint8_t kind) { return kind == 5 || kind == 6; }
-bool is_symmetric_kind(uint8_t kind) { return kind == 7 || kind == 8; }
+constexpr int32_t kStationReach = 800;  // how far past its position a station reaches
 
 // A value along the route that each record sets from its cell on.
 struct Profile {
@@ -233,24 +228,18 @@ class TrainReader {
     return stop_if_failed(placed, start);
   }
 
-  // A code point stands in the cell that holds its position, not the one after.
   Next read_code_point() {
     const auto [position, value] = read_values<2>();
     refuse_negative(position);
     if (beyond_cells(position, kRecordReach)) return end_with_error_15(position, kRecordReach);
-    const auto cell_index = static_cast<int32_t>(cell_of_position(position));
-    Cell& cell = cell_at(model_, cell_index);
-    if (checks_) checks_->code_point(position, cell_index, !cell.is_free());
-    if (!cell.is_free()) return stop_with(BuildErrorCode::code_point_cell_taken, position);
-    if (value > 0) {
-      cell.marker = kCodePoint;
-      cell.value1 = low_16_bits(value);
-    } else {
-      cell.marker = kCodeOffPoint;
-    }
+    const BuildErrorCode placed = place_code_point(model_, position, value);
+    if (checks_) checks_->code_point(position, code_point_cell(position), placed != BuildErrorCode::none);
+    if (placed != BuildErrorCode::none) return stop_with(placed, position);
     return Next::next_record;
   }
 
+  // The row is read into the table record of the station, field by field: a
+  // row that fails part of the way leaves what it read.
   Next read_station() {
     const int32_t j = station_number_;
     TableRecord& station = model_.table.at(static_cast<size_t>(j));
@@ -258,7 +247,7 @@ class TrainReader {
     station.position = position;
     refuse_negative(position);
     if (beyond_cells(position, kStationReach)) return end_with_error_15(position, kStationReach);
-    if (position % 50 != 0) {
+    if (position % kCellLength != 0) {
       if (checks_) checks_->station_position_not_multiple_of_50(position);
       return stop_with(BuildErrorCode::station_position_not_multiple_of_50, position);
     }
@@ -283,42 +272,18 @@ class TrainReader {
     station.time = nearest_even_as<int32_t>((static_cast<double>(hour) * 60 + minute) * 60 + second);
     station.text = in_.read_text();
 
-    set_extent(station, position, length);
-    if (length < 600) station.byte4 = 0;
-    if (j == 1) {
-      station.byte3 = 0;
-      station.byte4 = 0;
-    }
-
-    std::optional<int32_t> stop_cell;
-    if (station.kind < kFirstUnstoppedKind) {
-      const double stop = in_cell_lengths(station.end) - 1;
-      if (stop > 1 && !in_cell_array(model_, cell_nearest(stop))) {
-        throw InputError("station " + std::to_string(j) + " ends at " + std::to_string(station.end) +
-                         " m, so its stop point would lie beyond the last cell, " + std::to_string(last_cell()));
-      }
-      if (!is_terminal_kind(station.kind)) {
-        // The approach codes count down to the stop: 81 in the cell 100 m before the station's end.
-        for (int k = 1; k <= 4; ++k) {
-          const double approach = stop - k;
-          if (approach > 1) cell_at(model_, cell_nearest(approach)).approach_code = static_cast<uint8_t>(80 + k);
-        }
-      }
-      if (!(stop > 1)) {
+    const StationOutcome placed = place_station(model_, j, length);
+    switch (placed.failure) {
+      case BuildErrorCode::stop_point_too_early:
         if (checks_) checks_->station_stop_point_too_early(j, station);
-        return stop_with_error_only(BuildErrorCode::stop_point_too_early);
-      }
-      stop_cell = static_cast<int32_t>(cell_nearest(stop));
-      Cell& stop_point = cell_at(model_, *stop_cell);
-      stop_point.marker = kStopPoint;
-      stop_point.value1 = low_16_bits(j);
+        return stop_with_error_only(placed.failure);
+      case BuildErrorCode::station_too_close:
+        if (checks_) checks_->station_too_close(j, station, model_.table[static_cast<size_t>(j - 1)]);
+        return stop_with(placed.failure, position);
+      default:
+        break;
     }
-
-    if (j > 1 && int64_t{station.start} - kStationSpacing < model_.table[static_cast<size_t>(j - 1)].end) {
-      if (checks_) checks_->station_too_close(j, station, model_.table[static_cast<size_t>(j - 1)]);
-      return stop_with(BuildErrorCode::station_too_close, position);
-    }
-    if (checks_) checks_->station_placed(station, stop_cell);
+    if (checks_) checks_->station_placed(station, placed.stop_cell);
     station_number_ = j + 1;
     // The next station would take the record of the lowest sign board text.
     if (station_number_ >= sign_floor_) {
@@ -326,26 +291,6 @@ class TrainReader {
       return stop_with_error_only(BuildErrorCode::too_many_stations);
     }
     return Next::next_record;
-  }
-
-  // The station area: terminal kinds reach 150 m past the position, the
-  // symmetric kinds the length on both sides, the others half the length on
-  // each side, 50 m more at the end when byte 3 asks for it.
-  static void set_extent(TableRecord& station, int32_t position, int32_t length) {
-    const double p = position;
-    const double l = length;
-    if (is_terminal_kind(station.kind)) {
-      station.end = nearest_even_as<int32_t>(p + 150);
-      station.start = nearest_even_as<int32_t>(p - l);
-      station.byte3 = 0;
-    } else if (is_symmetric_kind(station.kind)) {
-      station.start = nearest_even_as<int32_t>(p - l);
-      station.end = nearest_even_as<int32_t>(p + l);
-      station.byte3 = 0;
-    } else {
-      station.start = nearest_even_as<int32_t>(p - l / 2);
-      station.end = nearest_even_as<int32_t>(station.byte3 != 0 ? l / 2 + p + 50 : l / 2 + p);
-    }
   }
 
   // The profiles run on to the third cell from the end; the last cells keep

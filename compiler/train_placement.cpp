@@ -1,4 +1,6 @@
-#include "compiler/signal_placement.h"
+#include "compiler/train_placement.h"
+
+#include <string>
 
 #include "compiler/arithmetic.h"
 #include "compiler/cell_access.h"
@@ -9,6 +11,33 @@ namespace {
 
 constexpr int32_t kWarningDistance = 1200;  // metres from the warning board to the slowdown
 constexpr int32_t kWarnedFrom = 1500;       // slowdowns nearer the start get no warning board
+
+constexpr int32_t kStationSpacing = 350;     // clear track between one station's end and the next one's start
+constexpr uint8_t kFirstUnstoppedKind = 25;  // stations of this kind and above have no stop point
+constexpr int32_t kShortStation = 600;       // stations shorter than this keep no byte 4
+
+bool is_terminal_kind(uint8_t kind) { return kind == 5 || kind == 6; }
+bool is_symmetric_kind(uint8_t kind) { return kind == 7 || kind == 8; }
+
+// The station area: terminal kinds reach 150 m past the position, the
+// symmetric kinds the length on both sides, the others half the length on
+// each side, 50 m more at the end when byte 3 asks for it.
+void set_extent(TableRecord& station, int32_t position, int32_t length) {
+  const double p = position;
+  const double l = length;
+  if (is_terminal_kind(station.kind)) {
+    station.end = nearest_even_as<int32_t>(p + 150);
+    station.start = nearest_even_as<int32_t>(p - l);
+    station.byte3 = 0;
+  } else if (is_symmetric_kind(station.kind)) {
+    station.start = nearest_even_as<int32_t>(p - l);
+    station.end = nearest_even_as<int32_t>(p + l);
+    station.byte3 = 0;
+  } else {
+    station.start = nearest_even_as<int32_t>(p - l / 2);
+    station.end = nearest_even_as<int32_t>(station.byte3 != 0 ? l / 2 + p + 50 : l / 2 + p);
+  }
+}
 
 }  // namespace
 
@@ -100,6 +129,61 @@ BuildErrorCode place_slowdown(RouteModel& model, const SlowdownRecord& slowdown)
     if (slowdown.second_value != 0) board.value2 = static_cast<int16_t>(i + 1);
   }
   return BuildErrorCode::none;
+}
+
+int32_t code_point_cell(int32_t position_m) { return static_cast<int32_t>(cell_of_position(position_m)); }
+
+BuildErrorCode place_code_point(RouteModel& model, int32_t position_m, int32_t value) {
+  Cell& cell = cell_at(model, code_point_cell(position_m));
+  if (!cell.is_free()) return BuildErrorCode::code_point_cell_taken;
+  if (value > 0) {
+    cell.marker = kCodePoint;
+    cell.value1 = low_16_bits(value);
+  } else {
+    cell.marker = kCodeOffPoint;
+  }
+  return BuildErrorCode::none;
+}
+
+StationOutcome place_station(RouteModel& model, int32_t number, int32_t length_m) {
+  TableRecord& station = model.table.at(static_cast<size_t>(number));
+  set_extent(station, station.position, length_m);
+  if (length_m < kShortStation) station.byte4 = 0;
+  if (number == 1) {
+    station.byte3 = 0;
+    station.byte4 = 0;
+  }
+
+  StationOutcome outcome;
+  if (station.kind < kFirstUnstoppedKind) {
+    // The stop point stands in the cell before the one of the station's end.
+    const double stop = in_cell_lengths(station.end) - 1;
+    if (stop > 1 && !in_cell_array(model, cell_nearest(stop))) {
+      throw InputError("station " + std::to_string(number) + " ends at " + std::to_string(station.end) +
+                       " m, so its stop point would lie beyond the last cell, " +
+                       std::to_string(model.last_cell_index()));
+    }
+    if (!is_terminal_kind(station.kind)) {
+      // The approach codes count down to the stop: 81 in the cell 100 m before the station's end.
+      for (int k = 1; k <= 4; ++k) {
+        const double approach = stop - k;
+        if (approach > 1) cell_at(model, cell_nearest(approach)).approach_code = static_cast<uint8_t>(80 + k);
+      }
+    }
+    if (!(stop > 1)) {
+      outcome.failure = BuildErrorCode::stop_point_too_early;
+      return outcome;
+    }
+    outcome.stop_cell = static_cast<int32_t>(cell_nearest(stop));
+    Cell& stop_point = cell_at(model, *outcome.stop_cell);
+    stop_point.marker = kStopPoint;
+    stop_point.value1 = low_16_bits(number);
+  }
+
+  if (number > 1 && int64_t{station.start} - kStationSpacing < model.table[static_cast<size_t>(number - 1)].end) {
+    outcome.failure = BuildErrorCode::station_too_close;
+  }
+  return outcome;
 }
 
 }  // namespace scenario

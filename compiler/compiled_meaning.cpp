@@ -47,67 +47,9 @@ bool text_only(const TableRecord& r) {
 
 }  // namespace
 
-std::string_view marker_name(uint8_t marker) {
-  switch (marker) {
-    case kNothing:
-      return "nothing";
-    case kSignal:
-      return "signal";
-    case kSlowdownEnd:
-      return "slowdown end board";
-    case kSlowdownStart:
-      return "slowdown start board";
-    case kSlowdownWarning:
-      return "slowdown warning board";
-    case kOrientationBoard:
-      return "orientation board";
-    case kSpeedBoard:
-      return "speed board";
-    case kStopPoint:
-      return "station stop point";
-    case kMountainMarker:
-      return "mountain section marker";
-    case kCodePoint:
-      return "code point";
-    case kCodeOffPoint:
-      return "code-off point";
-    case kSignBoard:
-      return "sign board";
-    default:
-      return "unknown marker";
-  }
-}
-
-DecodedSpeedBoard speed_board_of(const Cell& cell) {
-  DecodedSpeedBoard board;
-  const std::array<int16_t, 3> packed = {cell.value1, cell.value2, cell.value3};
-  for (size_t i = 0; i < packed.size(); ++i) {
-    board.left.speeds_kmh[i] = packed[i] / 100 * 5;
-    board.right.speeds_kmh[i] = packed[i] % 100 * 5;
-  }
-  board.left.stripes = cell.value4 / 10;
-  board.right.stripes = cell.value4 % 10;
-  return board;
-}
-
-SignalCodes signal_codes_of(const Cell& cell) {
-  SignalCodes codes;
-  codes.tens = cell.value4 / 10;
-  codes.left_type = cell.value4 % 10 / 3;
-  codes.right_type = cell.value4 % 10 % 3;
-  const std::array<int16_t, 3> packed = {cell.value1, cell.value2, cell.value3};
-  for (size_t i = 0; i < packed.size(); ++i) {
-    codes.left_values[i] = packed[i] / 10;
-    codes.right_values[i] = packed[i] % 10;
-  }
-  codes.time = cell.signal_time;
-  return codes;
-}
-
 std::string describe_approach(uint8_t code) {
   if (code == 0) return "";
-  const int step = code % 10;
-  const int target = code / 10;
+  const auto [target, step] = approach_of(code);
   if (step < 1 || step > 4) return "approach code " + to_string(code);
   const std::string before =
       target == 8 ? "a station stop or a type-8 signal" : "a type-" + to_string(target) + " signal";
@@ -177,20 +119,12 @@ std::array<RecordRole, kTableRecords> record_roles(const CompiledTable& table) {
   return roles;
 }
 
-int32_t station_length_m(const TableRecord& station) {
-  // Kinds 5 to 8 reach back the whole length from the position; the others
-  // lie half before it and half after it.
-  const int64_t before = int64_t{station.position} - station.start;
-  const bool reaches_back = station.kind >= 5 && station.kind <= 8;
-  return static_cast<int32_t>(std::clamp<int64_t>(reaches_back ? before : 2 * before, INT32_MIN, INT32_MAX));
-}
-
 std::string clock_text(int64_t seconds) {
-  const std::string sign = seconds < 0 ? "-" : "";
-  const uint64_t s = static_cast<uint64_t>(seconds < 0 ? -seconds : seconds);
+  const TimeOfDay time = time_of_day(seconds);
   char text[32];
-  std::snprintf(text, sizeof text, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(s / 3600),
-                static_cast<unsigned long long>(s / 60 % 60), static_cast<unsigned long long>(s % 60));
+  std::snprintf(text, sizeof text, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(time.hours),
+                static_cast<unsigned long long>(time.minutes), static_cast<unsigned long long>(time.seconds));
+  const std::string sign = time.negative ? "-" : "";
   return sign + text;
 }
 
@@ -239,9 +173,9 @@ std::span<const CellField> cell_fields() {
       {"approach code", [](const Cell& c) -> int32_t { return c.approach_code; }, plain},
       {"mountain type", [](const Cell& c) -> int32_t { return c.mountain_type; }, plain},
       {"speed limit", [](const Cell& c) -> int32_t { return c.speed_limit; },
-       [](int32_t raw) { return with_unit(raw * 5, "km/h"); }},
+       [](int32_t raw) { return with_unit(speed_kmh_of_units(static_cast<uint8_t>(raw)), "km/h"); }},
       {"gradient", [](const Cell& c) -> int32_t { return c.gradient; },
-       [](int32_t raw) { return with_unit(raw - 100, "‰"); }},
+       [](int32_t raw) { return with_unit(gradient_per_mille(static_cast<uint8_t>(raw)), "‰"); }},
       {"adhesion", [](const Cell& c) -> int32_t { return c.adhesion; },
        [](int32_t raw) { return with_unit(raw, "%"); }},
   };

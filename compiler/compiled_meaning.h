@@ -15,44 +15,9 @@
 
 #include "compiler/compiled_decoder.h"
 #include "compiler/route_model.h"
+#include "compiler/value_codecs.h"
 
 namespace scenario {
-
-// "signal", "speed board", "slowdown start board"...; "nothing" for 0 and
-// "unknown marker" for a code the compiler never places.
-std::string_view marker_name(uint8_t marker);
-
-inline int32_t speed_limit_kmh(const Cell& cell) { return cell.speed_limit * 5; }
-inline int32_t gradient_per_mille(const Cell& cell) { return cell.gradient - 100; }
-
-// A speed board packs its left (s) and right (d) sets: each of values 1 to 3
-// holds the left speed / 5 in the hundreds and the right speed / 5 in the last
-// two digits, value 4 the left stripes in the tens and the right in the units.
-struct SpeedSet {
-  std::array<int32_t, 3> speeds_kmh{};
-  int32_t stripes = 0;
-
-  bool shown() const { return speeds_kmh != std::array<int32_t, 3>{} || stripes != 0; }
-};
-struct DecodedSpeedBoard {
-  SpeedSet left;
-  SpeedSet right;
-};
-DecodedSpeedBoard speed_board_of(const Cell& cell);
-
-// A signal packs its record pairwise: values 1 to 3 hold left value × 10 +
-// right value, value 4 the tens digit × 10 + left type × 3 + right type.
-struct SignalCodes {
-  int32_t tens = 0;
-  int32_t left_type = 0;
-  int32_t right_type = 0;
-  std::array<int32_t, 3> left_values{};
-  std::array<int32_t, 3> right_values{};
-  int32_t time = 0;
-
-  int32_t combined_type() const { return left_type * 3 + right_type; }
-};
-SignalCodes signal_codes_of(const Cell& cell);
 
 // "approach 2 of 4 before a type-3 signal"; code 8k stands before a station
 // stop and before a type-8 signal alike. Empty for 0.
@@ -71,9 +36,6 @@ std::string_view role_name(RecordRole role);
 std::array<RecordRole, kTableRecords> record_roles(const CompiledTable& table);
 
 bool is_cleared(const TableRecord& record);
-
-// The length the station row stated, from the area the compiler derived from it.
-int32_t station_length_m(const TableRecord& station);
 
 // "13:10:00" for seconds since midnight.
 std::string clock_text(int64_t seconds);

@@ -6,6 +6,7 @@
 
 #include "compiler/arithmetic.h"
 #include "compiler/cell_rules.h"
+#include "compiler/value_codecs.h"
 #include "source/field_reader.h"
 #include "source/windows1252.h"
 
@@ -161,7 +162,7 @@ void LineChecks::gradient(int32_t position, int32_t gradient) {
   check_past_end(position, position, cell);
   if (gradient < -100 || gradient > 155) {
     warn("gradient " + std::to_string(gradient) + " lies outside -100 to 155: it is stored plus 100 in one byte and " +
-             "reads as " + std::to_string(static_cast<int>(low_8_bits(int64_t{gradient} + 100)) - 100),
+             "reads as " + std::to_string(gradient_per_mille(stored_gradient(gradient))),
          position, cell);
   }
 }

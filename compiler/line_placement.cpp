@@ -118,23 +118,8 @@ BuildErrorCode place_speed_board(RouteModel& model, const SpeedBoard& board) {
   Cell& cell = cell_at(model, speed_board_cell(board.position_m));
   if (!cell.is_free()) return BuildErrorCode::speed_board_cell_taken;
 
-  // s-set speed / 5 in the hundreds, d-set speed / 5 in the last two digits.
-  const auto packed_speeds = [](int32_t s_speed, int32_t d_speed) {
-    return nearest_even_as<int16_t>(static_cast<double>(s_speed) * 20 + static_cast<double>(d_speed) / 5);
-  };
-  const int16_t value1 = packed_speeds(board.s_speeds[0], board.d_speeds[0]);
-  const int16_t value2 = packed_speeds(board.s_speeds[1], board.d_speeds[1]);
-  const int16_t value3 = packed_speeds(board.s_speeds[2], board.d_speeds[2]);
-  const int32_t stripes = int32_t{board.s_stripes} * 10 + board.d_stripes;
-  if (stripes < std::numeric_limits<int16_t>::min() || stripes > std::numeric_limits<int16_t>::max()) {
-    throw InputError("stripes " + std::to_string(stripes) + " do not fit a signed 16-bit value");
-  }
-
+  pack_speed_board(board, cell);
   cell.marker = kSpeedBoard;
-  cell.value1 = value1;
-  cell.value2 = value2;
-  cell.value3 = value3;
-  cell.value4 = static_cast<int16_t>(stripes);
   return BuildErrorCode::none;
 }
 

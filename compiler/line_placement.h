@@ -11,6 +11,7 @@
 
 #include "compiler/build_errors.h"
 #include "compiler/route_model.h"
+#include "compiler/value_codecs.h"
 
 namespace scenario {
 
@@ -38,22 +39,13 @@ struct MountainSections {
 // passed over. Throws InputError for a section beyond the lists.
 void place_mountain_section(RouteModel& model, MountainSections& sections, MountainSection section);
 
-// An `indicatori_v` record: a board with the three speeds of each of its two
-// sets (s and d) and their stripes.
-struct SpeedBoard {
-  int32_t position_m = 0;
-  std::array<int32_t, 3> s_speeds{};  // km/h
-  int16_t s_stripes = 0;
-  std::array<int32_t, 3> d_speeds{};  // km/h
-  int16_t d_stripes = 0;
-};
-
 // The cell a speed-limit indicator board stands in: the one after the cell that holds its position.
 int32_t speed_board_cell(int32_t position_m);
 
-// Packs one speed-limit indicator board into the cell after its position.
-// Returns speed_board_cell_taken, changing nothing, on an occupied cell.
-// Throws InputError, changing nothing, when a packed value does not fit 16 bits.
+// Packs one speed-limit indicator board (see pack_speed_board) into the cell
+// after its position. Returns speed_board_cell_taken, changing nothing, on an
+// occupied cell. Throws InputError, changing nothing, when a packed value does
+// not fit 16 bits.
 BuildErrorCode place_speed_board(RouteModel& model, const SpeedBoard& board);
 
 // A `cartello_indicatore` record: a board beside the track with a text.

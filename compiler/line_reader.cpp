@@ -13,6 +13,7 @@
 #include "compiler/line_checks.h"
 #include "compiler/line_placement.h"
 #include "compiler/source_keywords.h"
+#include "compiler/value_codecs.h"
 #include "source/field_reader.h"
 
 namespace scenario {
@@ -305,7 +306,7 @@ class LineSourceReader {
   }
 
   void write_gradient_cell() {
-    cell_at(model_, gradient_cell_).gradient = static_cast<uint8_t>((int64_t{gradient_in_force_} + 100) & 0xFF);
+    cell_at(model_, gradient_cell_).gradient = stored_gradient(gradient_in_force_);
     ++gradient_cell_;
   }
 

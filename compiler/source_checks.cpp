@@ -36,35 +36,6 @@ std::string_view source_name(SourceFile source) {
   return source == SourceFile::line ? "line source" : source == SourceFile::train ? "train source" : "sources";
 }
 
-std::string_view marker_name(uint8_t marker) {
-  switch (marker) {
-    case kSignal:
-      return "a signal";
-    case kSlowdownEnd:
-      return "a slowdown end board";
-    case kSlowdownStart:
-      return "a slowdown start board";
-    case kSlowdownWarning:
-      return "a slowdown warning board";
-    case kOrientationBoard:
-      return "a slowdown orientation board";
-    case kSpeedBoard:
-      return "a speed-limit indicator board";
-    case kStopPoint:
-      return "a station stop point";
-    case kMountainMarker:
-      return "a mountain section marker";
-    case kCodePoint:
-      return "a code point";
-    case kCodeOffPoint:
-      return "a code-off point";
-    case kSignBoard:
-      return "a sign board";
-    default:
-      return "a marker";
-  }
-}
-
 bool is_blank_line(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 }  // namespace
@@ -94,7 +65,12 @@ std::optional<std::string_view> closest_keyword(std::string_view field, std::spa
   return std::nullopt;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  out += text;
+  out += '"';
+  return out;
+}
 
 std::string lower_case(std::string_view text) {
   std::string out(text);
@@ -345,7 +321,7 @@ void SourceChecks::reserved_slot_used(const RouteModel& model, BuildErrorCode fa
   const std::optional<RecordRef> record = placed_by(1);
   std::string detail;
   if (record) {
-    detail = "this record puts " + std::string(marker_name(model.cells.at(1).marker)) +
+    detail = "this record puts " + std::string(marker_name(model.cells.at(1).marker, MarkerWording::in_sentence)) +
              " into cell 1, whose values the compiler keeps for its own stamps; move it beyond the first 75 m";
   } else {
     detail = fatal == BuildErrorCode::stamp_slot_used ? "value 1 of cell 1 or word 1 of record 85 is set"
@@ -364,7 +340,7 @@ std::optional<RecordRef> SourceChecks::placed_by(int64_t cell) const {
 }
 
 std::string SourceChecks::holder_of(const RouteModel& model, int64_t cell, SourceFile asking) const {
-  std::string text(marker_name(model.cells.at(static_cast<size_t>(cell)).marker));
+  std::string text(marker_name(model.cells.at(static_cast<size_t>(cell)).marker, MarkerWording::in_sentence));
   if (const auto record = placed_by(cell)) text += " (" + line_reference(*record, asking) + ")";
   return text;
 }

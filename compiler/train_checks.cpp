@@ -2,6 +2,7 @@
 
 #include "compiler/arithmetic.h"
 #include "compiler/cell_rules.h"
+#include "compiler/value_codecs.h"
 #include "source/windows1252.h"
 
 namespace scenario {
@@ -97,7 +98,7 @@ void TrainChecks::adhesion_row(int32_t position, int32_t adhesion) {
   check_row(adhesion_, "adhesion rows", position);
   if (adhesion < 0 || adhesion > 255) {
     warn("adhesion " + std::to_string(adhesion) + " lies outside 0 to 255: the cells keep it in one byte, as " +
-             std::to_string(low_8_bits(adhesion)),
+             std::to_string(stored_adhesion(adhesion)),
          position, static_cast<int32_t>(cell_of_position(position)));
   }
 }

@@ -15,8 +15,8 @@
 
 #include "compiler/build_errors.h"
 #include "compiler/route_model.h"
-#include "compiler/train_placement.h"
 #include "compiler/source_checks.h"
+#include "compiler/train_placement.h"
 
 namespace scenario {
 

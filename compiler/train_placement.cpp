@@ -16,29 +16,6 @@ constexpr int32_t kStationSpacing = 350;     // clear track between one station'
 constexpr uint8_t kFirstUnstoppedKind = 25;  // stations of this kind and above have no stop point
 constexpr int32_t kShortStation = 600;       // stations shorter than this keep no byte 4
 
-bool is_terminal_kind(uint8_t kind) { return kind == 5 || kind == 6; }
-bool is_symmetric_kind(uint8_t kind) { return kind == 7 || kind == 8; }
-
-// The station area: terminal kinds reach 150 m past the position, the
-// symmetric kinds the length on both sides, the others half the length on
-// each side, 50 m more at the end when byte 3 asks for it.
-void set_extent(TableRecord& station, int32_t position, int32_t length) {
-  const double p = position;
-  const double l = length;
-  if (is_terminal_kind(station.kind)) {
-    station.end = nearest_even_as<int32_t>(p + 150);
-    station.start = nearest_even_as<int32_t>(p - l);
-    station.byte3 = 0;
-  } else if (is_symmetric_kind(station.kind)) {
-    station.start = nearest_even_as<int32_t>(p - l);
-    station.end = nearest_even_as<int32_t>(p + l);
-    station.byte3 = 0;
-  } else {
-    station.start = nearest_even_as<int32_t>(p - l / 2);
-    station.end = nearest_even_as<int32_t>(station.byte3 != 0 ? l / 2 + p + 50 : l / 2 + p);
-  }
-}
-
 }  // namespace
 
 int64_t signal_cell(int32_t position_m) { return board_cell(position_m); }
@@ -60,22 +37,14 @@ BuildErrorCode place_signal(RouteModel& model, const SignalRecord& record) {
   const int64_t c = signal_cell(record.position_m);
   Cell& signal = cell_at(model, c);
   if (!signal.is_free()) return BuildErrorCode::signal_cell_taken;
-  const int64_t combined_type = int64_t{record.s_type} * 3 + record.d_type;
   signal.marker = kSignal;
-  signal.value4 = low_16_bits(int64_t{record.type_tens} * 10 + combined_type);
-  signal.value1 = low_16_bits(int64_t{record.s1} * 10 + record.d1);
-  signal.value2 = low_16_bits(int64_t{record.s2} * 10 + record.d2);
-  signal.value3 = low_16_bits(int64_t{record.s3} * 10 + record.d3);
-
-  // Short times are raised to the least the simulator keeps.
-  const int32_t time = record.time >= 1 && record.time <= 100 ? 101 : record.time;
-  signal.signal_time = record.s_type == 2 ? low_8_bits(time) : 0;
+  pack_signal(record, signal);
 
   for (int k = 1; k <= 4; ++k) {
     const int64_t approach = c - 2 * k;
     // A departure signal near the route start has fewer approach cells ahead of it.
     if (approach < 0) break;
-    model.cells[static_cast<size_t>(approach)].approach_code = low_8_bits(combined_type * 10 + k);
+    model.cells[static_cast<size_t>(approach)].approach_code = approach_code(combined_signal_type(record), k);
   }
   return BuildErrorCode::none;
 }
@@ -147,7 +116,7 @@ BuildErrorCode place_code_point(RouteModel& model, int32_t position_m, int32_t v
 
 StationOutcome place_station(RouteModel& model, int32_t number, int32_t length_m) {
   TableRecord& station = model.table.at(static_cast<size_t>(number));
-  set_extent(station, station.position, length_m);
+  pack_station_extent(station, length_m);
   if (length_m < kShortStation) station.byte4 = 0;
   if (number == 1) {
     station.byte3 = 0;
@@ -163,11 +132,12 @@ StationOutcome place_station(RouteModel& model, int32_t number, int32_t length_m
                        " m, so its stop point would lie beyond the last cell, " +
                        std::to_string(model.last_cell_index()));
     }
-    if (!is_terminal_kind(station.kind)) {
+    if (!is_terminal_station_kind(station.kind)) {
       // The approach codes count down to the stop: 81 in the cell 100 m before the station's end.
       for (int k = 1; k <= 4; ++k) {
         const double approach = stop - k;
-        if (approach > 1) cell_at(model, cell_nearest(approach)).approach_code = static_cast<uint8_t>(80 + k);
+        if (approach > 1)
+          cell_at(model, cell_nearest(approach)).approach_code = approach_code(kStationApproachTarget, k);
       }
     }
     if (!(stop > 1)) {

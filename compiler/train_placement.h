@@ -9,25 +9,16 @@
 
 #include "compiler/build_errors.h"
 #include "compiler/route_model.h"
+#include "compiler/value_codecs.h"
 
 namespace scenario {
-
-// A `segnale` record: a signal with a left-hand (s) and a right-hand (d) set
-// of values, combined pairwise into its cell.
-struct SignalRecord {
-  int32_t position_m = 0;
-  int32_t s_type = 0;
-  int32_t s1 = 0, s2 = 0, s3 = 0;
-  int32_t type_tens = 0;  // tens digit of the combined signal type
-  int32_t d_type = 0;
-  int32_t d1 = 0, d2 = 0, d3 = 0;
-  int32_t time = 0;  // for signals of left-hand type 2; 1 to 100 are raised to 101
-};
 
 // The cell a signal stands in: the one after the cell that holds its position.
 int64_t signal_cell(int32_t position_m);
 
-// Places the signal; returns signal_cell_taken, writing nothing, on an
+// Places the signal (see pack_signal), with the approach codes of its
+// combined type in the four even cells before it; returns signal_cell_taken,
+// writing nothing, on an
 // occupied cell. Approach codes that would fall before cell 0 are left out;
 // a signal cell outside the array throws InputError.
 BuildErrorCode place_signal(RouteModel& model, const SignalRecord& signal);

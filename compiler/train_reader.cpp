@@ -13,6 +13,7 @@
 #include "compiler/source_keywords.h"
 #include "compiler/train_checks.h"
 #include "compiler/train_placement.h"
+#include "compiler/value_codecs.h"
 #include "source/field_reader.h"
 
 namespace scenario {
@@ -38,16 +39,8 @@ struct Profile {
   int32_t in_force = 0;
 };
 
-// Line speeds are kept in units of 5 km/h; a speed beyond 8 bits of them is a width failure.
-void write_speed(Cell& cell, int32_t speed) {
-  const double units = nearest_even(speed / 5.0);
-  if (units < 0 || units > 255) {
-    throw InputError("speed " + std::to_string(speed) +
-                     " km/h does not fit a cell, which keeps 0 to 1277 km/h in steps of 5 km/h");
-  }
-  cell.speed_limit = static_cast<uint8_t>(units);
-}
-void write_adhesion(Cell& cell, int32_t adhesion) { cell.adhesion = low_8_bits(adhesion); }
+void write_speed(Cell& cell, int32_t speed) { cell.speed_limit = speed_units(speed); }
+void write_adhesion(Cell& cell, int32_t adhesion) { cell.adhesion = stored_adhesion(adhesion); }
 
 class TrainReader {
  public:
@@ -269,7 +262,7 @@ class TrainReader {
     station.word5 = in_.read_i16();
     station.byte2 = in_.read_u8();
     const auto [hour, minute, second] = read_values<3>();
-    station.time = nearest_even_as<int32_t>((static_cast<double>(hour) * 60 + minute) * 60 + second);
+    station.time = pack_time_of_day(hour, minute, second);
     station.text = in_.read_text();
 
     const StationOutcome placed = place_station(model_, j, length);

@@ -72,23 +72,6 @@ void LineChecks::unread_field(const std::string& field, SourcePlace place, bool 
 
 // ---- general section ----
 
-void LineChecks::no_general_section(const std::string& last_field, SourcePlace place) {
-  if (contains_any_case(last_field, kGeneralHeader)) {
-    shared_.error(BuildErrorCode::no_general_section, SourceFile::line, place,
-                  quoted(kGeneralHeader) + " is the last field of the file, which is never read: put the general " +
-                      "records after it");
-  } else {
-    // An empty source has no line to show.
-    shared_.error(BuildErrorCode::no_general_section, SourceFile::line,
-                  shared_.is_empty(SourceFile::line) ? std::nullopt : std::optional<SourcePlace>(SourcePlace{}),
-                  "the line source must begin with a " + quoted(kGeneralHeader) + " line; nothing in it is read");
-  }
-}
-
-void LineChecks::route_too_long(int32_t length) {
-  error(BuildErrorCode::route_too_long, "this route length is " + metres(length) + "; nothing after it is read");
-}
-
 void LineChecks::km_reference(int record, int32_t position, int32_t value) {
   shared_.km_references.at(static_cast<size_t>(record - kKmReferenceThree)) =
       KmReferenceRecord{fields_.place(), fields_.keyword(), position, value};
@@ -115,29 +98,7 @@ void LineChecks::km_references_read() {
   }
 }
 
-void LineChecks::repetition_not_multiple_of_50(BuildErrorCode code, int32_t value) {
-  const char* which = code == BuildErrorCode::repetition_start_not_multiple_of_50 ? "first" : "second";
-  error(code, std::string("the ") + which + " value is " + std::to_string(value) + "; write " +
-                  multiples_around(value, kCellLength));
-}
-
-void LineChecks::repetition_without_code_system() {
-  error(BuildErrorCode::repetition_without_code_system,
-        quoted(fields_.keyword()) + " holds neither 4 (the four-code system) nor 9 (the nine-code system), as in " +
-            quoted(kFourCodeRepetitionKeyword));
-}
-
 // ---- body records ----
-
-void LineChecks::beyond_cells(int32_t position) {
-  const int64_t last = last_position_within_cells(model_, kRecordReach);
-  error(BuildErrorCode::beyond_cell_array,
-        record_at(position) + " lies past " + metres(last) + ", the last position a record can take on this " +
-            metres(model_.table[kTrainRecord].end) +
-            " route; the records after it are not read, and the train source only up to its first signal or "
-            "slowdown",
-        position);
-}
 
 void LineChecks::check_order(std::optional<Earlier>& earlier, const std::string& kind, int32_t start, int64_t end,
                              std::optional<int32_t> cell) {
@@ -178,17 +139,6 @@ void LineChecks::curve(int32_t start, int32_t length) {
   check_past_end(start, end, std::nullopt);
 }
 
-void LineChecks::curve_without_class() {
-  error(BuildErrorCode::curve_without_class_or_plan_too_long,
-        quoted(fields_.keyword()) + " holds no class digit 1 to 6, as in " + quoted(kCurveExample) +
-            "; the line source is read no further");
-}
-
-void LineChecks::plan_too_long() {
-  error(BuildErrorCode::curve_without_class_or_plan_too_long,
-        "this curve takes the route plan past metre 1000000; the line source is read no further");
-}
-
 void LineChecks::mountain(const MountainSection& section) {
   const auto cell = static_cast<int32_t>(cell_of_position(section.start_m));
   check_order(mountain_, "mountain sections", section.start_m, section.end_m, cell);
@@ -197,10 +147,9 @@ void LineChecks::mountain(const MountainSection& section) {
   check_past_end(section.start_m, section.end_m, cell);
 }
 
-void LineChecks::speed_board(const SpeedBoard& board, BuildErrorCode placed) {
+void LineChecks::speed_board_placed(const SpeedBoard& board) {
   const int32_t position = board.position_m;
   const int32_t cell = speed_board_cell(position);
-  if (placed != BuildErrorCode::none) return cell_taken(placed, position, cell);
   placed_at(position, cell);
   for (const auto& speeds : {board.s_speeds, board.d_speeds}) {
     for (const int32_t speed : speeds) {
@@ -221,9 +170,6 @@ void LineChecks::speed_board(const SpeedBoard& board, BuildErrorCode placed) {
   }
 }
 
-void LineChecks::sign_board(int32_t position, int32_t cell, bool taken) {
-  if (taken) return cell_taken(BuildErrorCode::sign_board_cell_taken, position, cell);
-  placed_at(position, cell);
-}
+void LineChecks::sign_board_placed(int32_t position) { placed_at(position, sign_board_cell(position)); }
 
 }  // namespace scenario

@@ -155,7 +155,7 @@ std::string multiples_around(int32_t value, int32_t step) {
   return std::to_string(below) + " or " + std::to_string(below + step);
 }
 
-void RecordChecks::before_general_section(SourcePlace first_field) {
+void RecordChecks::tell_preamble(SourcePlace first_field) {
   shared_.warn(source_, first_field, "the text before " + quoted(kGeneralHeader) + " is not read");
 }
 
@@ -163,18 +163,12 @@ void RecordChecks::warn(const std::string& message, std::optional<int32_t> posit
   shared_.warn(source_, fields_.place(), message, position_m, cell);
 }
 
-void RecordChecks::error(BuildErrorCode code, const std::string& detail, std::optional<int32_t> position_m,
-                         std::optional<int32_t> cell) {
-  shared_.error(code, source_, fields_.place(), detail, position_m, cell);
-}
-
 std::string RecordChecks::record_at(int64_t position) const {
   return "the " + fields_.keyword() + " at " + metres(position);
 }
 
-void RecordChecks::cell_taken(BuildErrorCode code, int32_t position, int64_t cell) {
-  error(code, "cell " + std::to_string(cell) + " already holds " + shared_.holder_of(model_, cell, source_), position,
-        static_cast<int32_t>(cell));
+std::string record_at(std::string_view keyword, int64_t position) {
+  return "the " + cp1252_to_utf8(keyword) + " at " + metres(position);
 }
 
 void RecordChecks::placed_at(int32_t position, int64_t cell) {
@@ -264,71 +258,10 @@ void SourceChecks::check_text(SourceFile source, std::string_view text) {
   }
 }
 
-void SourceChecks::read_failure(SourceFile source, const InputError& failure) {
-  // The failure quotes the source's own bytes.
-  std::string detail = cp1252_to_utf8(failure.what());
-  std::optional<SourcePlace> place = failure.place();
-  const auto& record = failure.record_place();
-  // What failed on a later line is still this record's fault: it ran short of values.
-  if (place && record && place->line > record->line) {
-    detail += " on line " + std::to_string(place->line) +
-              ": this record has fewer values than it takes, so its reading ran on into the lines after it";
-    place = record;
-  }
-  error(BuildErrorCode::read_failure, source, place, detail);
-}
-
 void SourceChecks::train_source_not_read(const BuildError& error) {
   warn(
       SourceFile::train, std::nullopt,
       "the train source is not read: the line source stopped the reading with error " + std::to_string(error.number()));
-}
-
-void SourceChecks::derived_code_point_failed(const RouteModel& model, const BuildError& failure) {
-  const int32_t cell = failure.position / kCellLength;
-  std::optional<RecordRef> record = placed_by(cell);
-  std::string detail;
-  switch (failure.code) {
-    case BuildErrorCode::no_code_point_before_signal:
-      detail = "the signal in cell " + std::to_string(cell) +
-               " stands within 1000 m before a slowdown warning board and needs a code point in cell " +
-               std::to_string(cell - 1) + " or " + std::to_string(cell - 2) + ", but both are taken";
-      break;
-    case BuildErrorCode::no_code_point_before_slowdown:
-      detail = "the slowdown whose start board stands in cell " + std::to_string(cell) +
-               " needs a code point in each group of three cells 250, 550 and 900 m before it, but one group is "
-               "all taken";
-      break;
-    default:
-      if (model.cells[static_cast<size_t>(cell)].marker == kSlowdownEnd) {
-        detail = "the first signal after the slowdown that ends in cell " + std::to_string(cell) +
-                 " needs a code point in one of the two cells before it, but both are taken";
-      } else {
-        detail = "the slowdown needs a code point every 400 m along it, but cell " + std::to_string(cell) +
-                 " and the cells on either side are taken";
-        // The slowdown whose walk reached this cell started at the nearest start board before it.
-        for (int32_t back = cell; back >= 0 && !record; --back) {
-          if (model.cells[static_cast<size_t>(back)].marker == kSlowdownStart) record = placed_by(back);
-        }
-      }
-      break;
-  }
-  error(failure.code, record ? record->source : SourceFile::none,
-        record ? std::optional<SourcePlace>(record->place) : std::nullopt, detail, failure.position, cell);
-}
-
-void SourceChecks::reserved_slot_used(const RouteModel& model, BuildErrorCode fatal) {
-  const std::optional<RecordRef> record = placed_by(1);
-  std::string detail;
-  if (record) {
-    detail = "this record puts " + std::string(marker_name(model.cells.at(1).marker, MarkerWording::in_sentence)) +
-             " into cell 1, whose values the compiler keeps for its own stamps; move it beyond the first 75 m";
-  } else {
-    detail = fatal == BuildErrorCode::stamp_slot_used ? "value 1 of cell 1 or word 1 of record 85 is set"
-                                                      : "value 2 of cell 1 or the time of record 85 is set";
-  }
-  error(fatal, record ? record->source : SourceFile::none,
-        record ? std::optional<SourcePlace>(record->place) : std::nullopt, detail);
 }
 
 void SourceChecks::placed(int64_t cell, SourceFile source, SourcePlace place) { placed_[cell] = {source, place}; }

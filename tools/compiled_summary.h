@@ -1,44 +1,32 @@
 #pragma once
 
-// What decoded cells, records and plan entries mean to an author: marker
-// names, the values that boards and signals pack into a cell, the roles of
-// the table records, kilometre readings, station times, the height profile,
-// the slowdowns and the plan's shape. Pure functions over the decoded files.
+// What the decoded compiled files add up to for an author: the roles of the
+// table records, the kilometre references and readings, the stamps against
+// what they must be, the route length, the height profile, the slowdowns and
+// the plan's shape. Pure functions over the decoded files.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "compiler/compiled_decoder.h"
 #include "compiler/route_model.h"
-#include "compiler/value_codecs.h"
+#include "tools/compiled_text.h"
 
 namespace scenario {
-
-// "approach 2 of 4 before a type-3 signal"; code 8k stands before a station
-// stop and before a type-8 signal alike. Empty for 0.
-std::string describe_approach(uint8_t code);
 
 // Where the source record of a marker lies: boards and signals stand in the
 // cell after the one holding their position, the other markers in their own.
 int32_t marker_source_position_m(int32_t cell_index, uint8_t marker);
-
-// What the table records are used for.
-enum class RecordRole { cleared, station, board_text, km_reference, train, scenario, train_number, other };
-std::string_view role_name(RecordRole role);
 
 // Stations from record 1 up and board texts from record 80 down, as the
 // readers fill them; 81 to 86 by their fixed roles.
 std::array<RecordRole, kTableRecords> record_roles(const CompiledTable& table);
 
 bool is_cleared(const TableRecord& record);
-
-// "13:10:00" for seconds since midnight.
-std::string clock_text(int64_t seconds);
 
 // One kilometre reference as the line source states it: from a route
 // position on, readings grow or fall with the route position.
@@ -54,33 +42,6 @@ struct KmReference {
 std::vector<KmReference> km_references(const CompiledTable& table);
 // The reading at a route position, from the last reference at or before it.
 std::optional<double> km_reading_m(std::span<const KmReference> references, double position_m);
-// "137+350" for 137350 m.
-std::string km_text(int64_t metres);
-
-// The fields of a cell and of a table record by name, in file order.
-struct CellField {
-  std::string_view name;
-  int32_t (*get)(const Cell&);
-  // The raw value as an author reads it: "80 km/h", "-12 ‰".
-  std::string (*show)(int32_t raw);
-};
-std::span<const CellField> cell_fields();
-
-struct RecordField {
-  std::string_view name;
-  int32_t (*get)(const TableRecord&);
-};
-// The numeric fields; the text lies between flag and word 1.
-std::span<const RecordField> record_number_fields();
-// The field's name in a record of that role ("stop" for byte 2 of a station),
-// and a raw value as shown there ("13:10:00" for a station's time).
-std::string_view record_field_name(RecordRole role, std::string_view field);
-std::string show_record_field(RecordRole role, std::string_view field, int32_t raw);
-
-// What stands in a cell, by name, with its values decoded: "speed board: left
-// 60/80/80 km/h, stripes 0". The table (when at hand) names stations and board
-// texts; cell 1 carries the compiler's stamps.
-std::string describe_marker(int32_t cell_index, const Cell& cell, const CompiledTable* table);
 
 // The stamps and identity codes the compiler writes, against what they must be.
 struct MarkCheck {

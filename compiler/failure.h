@@ -4,7 +4,10 @@
 // (or the compile after it) hands over when a record, a source or the route
 // fails. ReadingContext::fail records it in the build error record and tells
 // it to the author in the same call; the author's side turns it into its
-// diagnostic in one place (AuthorChecks::failed).
+// diagnostic in one place (AuthorChecks::failed). What a diagnostic may come
+// to carry beyond its text (the span of the field, the record holding a
+// taken cell, the positions where a record would fit) is derived there from
+// these facts and the model, not at the sites that fail.
 
 #include <cstdint>
 #include <optional>

@@ -59,7 +59,7 @@ class TrainListener {
   virtual void adhesion_row(int32_t /*position_m*/, int32_t /*adhesion*/) {}
   virtual void signal_placed(const SignalRecord&) {}
   // Told before an orientation board's failure: the warning, start and end
-  // boards stand all the same. `oriented_placed` is false then.
+  // boards stand all the same. `orientation_placed` is false then.
   virtual void slowdown_placed(const SlowdownRecord&, bool /*orientation_placed*/) {}
   virtual void code_point_placed(int32_t /*position_m*/) {}
   virtual void station_placed(const TableRecord& /*station*/, std::optional<int32_t> /*stop_cell*/) {}

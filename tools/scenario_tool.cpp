@@ -11,6 +11,7 @@
 #include "platform/terminal.h"
 #include "tools/compile_command.h"
 #include "tools/diff_command.h"
+#include "tools/import_command.h"
 #include "tools/init_command.h"
 #include "tools/plot_command.h"
 #include "tools/report_command.h"
@@ -26,7 +27,7 @@ int run_tool(const std::vector<std::string>& arguments, int trouble) {
   CLI::App app{
       "Tools for authors of train-driving scenarios: check a line source and a train source, compile them\n"
       "into the files the simulator loads, exactly as the scenario builder does; start from the builder's\n"
-      "own sources; inspect, compare and plot what was compiled."};
+      "own sources; import a real line from OSM or GPS data; inspect, compare and plot what was compiled."};
   app.require_subcommand(1);
   app.set_version_flag("--version", std::string("scenario_tool ") + SCENARIO_VERSION);
 
@@ -87,6 +88,7 @@ int run_tool(const std::vector<std::string>& arguments, int trouble) {
   scenario::add_inspect_command(app, status);
   scenario::add_diff_command(app, status);
   scenario::add_plot_command(app, status);
+  scenario::add_import_command(app, status);
 
   try {
     app.parse(static_cast<int>(argument_texts.size()), argument_texts.data());

@@ -195,6 +195,7 @@ class Importer {
     for (size_t k = 0; k < samples; ++k) at[k] = std::min(shape_.length_m, static_cast<double>(k) * kHeightSpacing_m);
     std::vector<std::optional<double>> height(samples);
     double window = 60;
+    double tolerance = 1.0;
     if (elevations_) {
       out_.summary.heights_from = "the elevation model";
       // Two cells either side: a raster's own cells are no finer than that.
@@ -202,7 +203,8 @@ class Importer {
       sample_elevation_model(at, height);
     } else if (has_point_elevations()) {
       out_.summary.heights_from = "the points' <ele>";
-      window = 100;
+      window = 150;
+      tolerance = 1.5;
       std::vector<std::pair<double, double>> known;
       for (size_t i = 0; i < points_.size(); ++i) {
         if (points_[i].elevation_m) known.emplace_back(shape_.point_chainage[i], *points_[i].elevation_m);
@@ -242,7 +244,7 @@ class Importer {
     out_.heights_m.resize(steps);
     for (size_t k = 0; k < steps; ++k) out_.heights_m[k] = local_height(at, profile, static_cast<double>(k) * kCell_m, window);
 
-    out_.gradients = fit_gradients(out_.heights_m, settings_.min_gradient_length_m, 1.0);
+    out_.gradients = fit_gradients(out_.heights_m, settings_.min_gradient_length_m, tolerance);
     for (GradientRecord& record : out_.gradients) {
       if (record.per_mille < -100 || record.per_mille > 155) {
         const int32_t kept = std::clamp(record.per_mille, -100, 155);

@@ -10,6 +10,9 @@ namespace {
 
 // Recorded points scattered less than this are taken as they stand.
 constexpr double kScatterWorthSmoothing_m = 0.3;
+// Points nearer than this to the one kept before them are passed over.
+constexpr double kClosestRecorded_m = 5;
+constexpr double kClosestDrawn_m = 2;
 // The smoothed track is evaluated this often along the points.
 constexpr double kSmoothedSpacing_m = 5;
 
@@ -135,12 +138,17 @@ double TrackShape::nearest_chainage(const FramePoint& point, double& distance_m)
 
 TrackShape shape_track(const std::vector<FramePoint>& input, const std::vector<double>& scale, TrackKind kind) {
   TrackShape shape;
-  // Repeated points (a receiver standing still) are one point.
+  // Points closer than their places' rounding can tell a heading from are
+  // taken as one: repeated points of a receiver standing still, a survey's
+  // points a few centimetres apart at a joint, nodes at a switch.
+  const double closest = kind == TrackKind::recorded ? kClosestRecorded_m : kClosestDrawn_m;
   std::vector<FramePoint> points;
   std::vector<double> point_scale;
   std::vector<size_t> kept_index(input.size());
   for (size_t i = 0; i < input.size(); ++i) {
-    if (points.empty() || distance(points.back(), input[i]) > 0.05) {
+    const bool last = i + 1 == input.size();
+    if (points.empty() || distance(points.back(), input[i]) >= closest ||
+        (last && distance(points.back(), input[i]) > 0.05)) {
       points.push_back(input[i]);
       point_scale.push_back(scale[i]);
     }

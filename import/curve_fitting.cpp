@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace scenario::import {
 namespace {
@@ -11,6 +12,11 @@ namespace {
 constexpr std::array<double, 7> kClassFactor = {0, 0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
 // How far the alternating parts of a mixed piece may let the track sway from the real one.
 constexpr double kSway_m = 0.5;
+// A heading this far behind the real one at a piece's start is made up at once.
+constexpr double kCatchUp_rad = 0.02;
+// Only a curve this long tighter than the tightest class leaves a turn worth
+// making up at once: shorter ones are more often a wiggle of noisy points.
+constexpr int32_t kLongSaturation_m = 50;
 // Parts of a mixed piece are laid out no shorter than this.
 constexpr double kShortestPart_m = 10;
 // A piece shorter than this is not cut further.
@@ -63,20 +69,43 @@ std::vector<CurvePiece> fit_pieces(const std::vector<double>& heading, double la
   return pieces;
 }
 
-std::vector<CurveSection> curve_records(const std::vector<CurvePiece>& pieces, const std::vector<double>& heading) {
+std::vector<CurveSection> curve_records(const std::vector<CurvePiece>& pieces, const std::vector<double>& heading,
+                                        bool make_up_at_once) {
   std::vector<CurveSection> sections;
   if (heading.empty()) return sections;
   // The heading the records have turned the track to, from the real heading at metre 0.
   double turned = heading.front();
-  for (const CurvePiece& piece : pieces) {
+  bool saturated = false;  // the piece before asked for more than the tightest class turns
+  for (const CurvePiece& whole : pieces) {
+    CurvePiece piece = whole;
+    CurveSection section;
+    section.piece = whole;
+    // A turn left over from a curve tighter than the tightest class is made
+    // up at once, at that class, rather than spread over what follows.
+    const double behind = heading[static_cast<size_t>(piece.start_m)] - turned;
+    if (saturated && std::abs(behind) > kCatchUp_rad) {
+      const auto metres = std::min(piece.end_m - piece.start_m,
+                                   static_cast<int32_t>(std::lround(std::abs(behind) / turn_of(6))));
+      if (metres > 0) {
+        section.records.push_back({piece.start_m, metres, 6, behind < 0});
+        turned += (behind < 0 ? -1 : 1) * metres * turn_of(6);
+        piece.start_m += metres;
+      }
+    }
     const int32_t length = piece.end_m - piece.start_m;
-    if (length <= 0) continue;
+    if (length <= 0) {
+      if (!section.records.empty()) sections.push_back(std::move(section));
+      continue;
+    }
     const double target = heading[static_cast<size_t>(std::min<size_t>(static_cast<size_t>(piece.end_m),
                                                                        heading.size() - 1))];
     const double wanted = target - turned;
     const bool left = wanted < 0;
     const double amount = std::abs(wanted);
-    if (amount < turn_of(1) / 2) continue;  // less than half a metre of the gentlest class
+    if (amount < turn_of(1) / 2) {  // less than half a metre of the gentlest class
+      if (!section.records.empty()) sections.push_back(std::move(section));
+      continue;
+    }
 
     // The two classes around the rate the piece asks for; past the tightest, the tightest alone.
     const double rate = amount / length;
@@ -84,6 +113,7 @@ std::vector<CurveSection> curve_records(const std::vector<CurvePiece>& pieces, c
     while (low < 6 && turn_of(low + 1) <= rate) ++low;
     const int high = std::min(low + 1, 6);
     double high_metres = 0;
+    saturated = make_up_at_once && low == 6 && length >= kLongSaturation_m;
     if (low == 6) {
       high_metres = length;
     } else {
@@ -97,7 +127,7 @@ std::vector<CurveSection> curve_records(const std::vector<CurvePiece>& pieces, c
     const double fl = low_metres / length;
     const double fh = high_metres / length;
     if (low < 6 && fl * fh > 0) {
-      const double period = std::sqrt(16 * kSway_m / ((turn_of(high) - turn_of(low)) * fl * fh));
+      const double period = std::sqrt(8 * kSway_m / ((turn_of(high) - turn_of(low)) * fl * fh));
       periods = std::max(1, static_cast<int>(std::lround(length / period)));
     }
     std::vector<std::pair<double, int>> parts;  // length, class
@@ -113,16 +143,44 @@ std::vector<CurveSection> curve_records(const std::vector<CurvePiece>& pieces, c
         parts.emplace_back(low_metres / (p + 1 == periods ? 2 * periods : periods), low);
       }
     }
+    // The swing is centred on the real heading, not on where the records
+    // before left it: a heading ahead of the real one makes the first part
+    // longer by the time it takes to fall back, and the last part, of the
+    // same class, shorter by as much, so the piece's turn stays the same. A
+    // record turns each metre's stretch by its whole turn where the real track
+    // has turned half of it by the stretch's middle: half a metre's turn ahead.
+    const double real_rate = std::abs(piece.turn_rad) / length;
+    const double ahead = (left ? -1 : 1) * (turned - heading[static_cast<size_t>(piece.start_m)]) + real_rate / 2;
+    const double gap = real_rate - turn_of(parts.front().second);
+    if (parts.size() > 1 && parts.front().second == parts.back().second && std::abs(gap) > 1e-9) {
+      const double shift = std::clamp(ahead / gap, -parts.front().first, parts.back().first);
+      parts.front().first += shift;
+      parts.back().first -= shift;
+    }
 
-    CurveSection section;
-    section.piece = piece;
     section.low_class = low == 6 ? 6 : low;
     section.high_class = high;
+    // Each part ends at one of the two whole metres around its real end: the
+    // one that leaves the turn made, once both ends are passed, nearer the
+    // turn the real parts make. Neither the parts' places nor their turns drift.
     double at = piece.start_m;
+    double ideal = 0;
+    double made = 0;
     int32_t start = piece.start_m;
-    for (const auto& [part_length, curve_class] : parts) {
+    for (size_t p = 0; p < parts.size(); ++p) {
+      const auto& [part_length, curve_class] = parts[p];
       at += part_length;
-      const auto end = static_cast<int32_t>(std::lround(at));
+      ideal += part_length * turn_of(curve_class);
+      int32_t end = piece.end_m;
+      if (p + 1 < parts.size()) {
+        const double next_turn = turn_of(parts[p + 1].second);
+        const auto below = std::clamp(static_cast<int32_t>(std::floor(at)), start, piece.end_m);
+        const auto above = std::clamp(below + 1, start, piece.end_m);
+        const auto miss = [&](int32_t candidate) {
+          return std::abs(made + (candidate - start) * turn_of(curve_class) - ideal + (at - candidate) * next_turn);
+        };
+        end = miss(above) < miss(below) ? above : below;
+      }
       if (end > start && curve_class > 0) {
         if (!section.records.empty() && section.records.back().curve_class == curve_class &&
             section.records.back().start_m + section.records.back().length_m == start) {
@@ -130,10 +188,11 @@ std::vector<CurveSection> curve_records(const std::vector<CurvePiece>& pieces, c
         } else {
           section.records.push_back({start, end - start, curve_class, left});
         }
-        turned += (left ? -1 : 1) * (end - start) * turn_of(curve_class);
+        made += (end - start) * turn_of(curve_class);
       }
-      start = std::max(start, end);
+      start = end;
     }
+    turned += (left ? -1 : 1) * made;
     if (!section.records.empty()) sections.push_back(std::move(section));
   }
   return sections;

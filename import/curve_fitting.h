@@ -49,7 +49,11 @@ struct CurveSection {
 };
 
 // The records for every piece, each piece's target heading carried from the
-// heading that all records before it turned. Pieces with no record are left out.
-std::vector<CurveSection> curve_records(const std::vector<CurvePiece>& pieces, const std::vector<double>& heading);
+// heading that all records before it turned. Pieces with no record are left
+// out. With `make_up_at_once`, the turn that a curve tighter than the
+// tightest class leaves over is made up right after it at that class; else
+// it is spread over the pieces that follow, as noisy headings need.
+std::vector<CurveSection> curve_records(const std::vector<CurvePiece>& pieces, const std::vector<double>& heading,
+                                        bool make_up_at_once = true);
 
 }  // namespace scenario::import

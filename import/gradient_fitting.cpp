@@ -75,13 +75,26 @@ std::vector<GradientRecord> fit_gradients(const std::vector<double>& heights_m, 
     cuts.erase(cuts.begin() + static_cast<std::ptrdiff_t>(drop));
   }
 
-  // Whole per mille from the height the records reached so far.
+  // Whole per mille from the height the records reached so far. A section
+  // whose rounding alone would leave it off the profile by more than the
+  // tolerance is halved, each half carrying the other's rounding.
   double reached = heights_m.front();
-  for (size_t i = 0; i + 1 < cuts.size(); ++i) {
-    const double length = static_cast<double>(cuts[i + 1] - cuts[i]) * kStep_m;
-    const auto per_mille = static_cast<int32_t>(std::lround((heights_m[cuts[i + 1]] - reached) / length * 1000));
+  std::vector<std::pair<size_t, size_t>> sections;
+  for (size_t i = cuts.size() - 1; i > 0; --i) sections.emplace_back(cuts[i - 1], cuts[i]);
+  while (!sections.empty()) {
+    const auto [a, b] = sections.back();
+    sections.pop_back();
+    const double length = static_cast<double>(b - a) * kStep_m;
+    const auto per_mille = static_cast<int32_t>(std::lround((heights_m[b] - reached) / length * 1000));
+    const double miss = reached + per_mille * length / 1000 - heights_m[b];
+    if (std::abs(miss) > tolerance_m && b - a >= 2 * min_steps) {
+      const size_t middle = a + (b - a) / 2;
+      sections.emplace_back(middle, b);
+      sections.emplace_back(a, middle);
+      continue;
+    }
     reached += per_mille * length / 1000;
-    const auto position = static_cast<int32_t>(cuts[i] * static_cast<size_t>(kStep_m));
+    const auto position = static_cast<int32_t>(a * static_cast<size_t>(kStep_m));
     if (!records.empty() && records.back().per_mille == per_mille) continue;
     records.push_back({position, per_mille});
   }

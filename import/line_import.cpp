@@ -102,9 +102,10 @@ class Importer {
 
   void make_curves() {
     // Drawn nodes are exact; recorded ones sway by their scatter even after smoothing.
-    const double tolerance = input_.kind == TrackKind::map ? 1.0 : std::max(1.5, shape_.scatter_m);
+    const double tolerance = input_.kind == TrackKind::map ? 1.0 : std::max(1.5, 1.5 * shape_.scatter_m);
     pieces_ = fit_pieces(shape_.heading, tolerance);
-    out_.curves = curve_records(pieces_, shape_.heading);
+    // Smoothed points still wiggle: a tight stretch among them is as often noise as a curve.
+    out_.curves = curve_records(pieces_, shape_.heading, !shape_.smoothed);
     for (const CurveSection& section : out_.curves) {
       out_.summary.curve_records += section.records.size();
       const double curvature = std::abs(section.piece.curvature());

@@ -167,6 +167,7 @@ TrackShape shape_track(const std::vector<FramePoint>& input, const std::vector<d
       // Wide enough to average several points, narrow enough to keep a short curve's turn in place.
       const double window = std::clamp(4 * median_of(spacing), 50.0, 150.0);
       Smoothed smoothed = smooth(points, raw, window);
+      shape.smoothed = true;
       shape.line = std::move(smoothed.line);
       parameter = std::move(smoothed.parameter);
     }

@@ -27,7 +27,8 @@ struct TrackShape {
   // radians clockwise from the frame's north, unwrapped so that it runs on
   // continuously through every turn. One entry per whole metre of the length.
   std::vector<double> heading;
-  double scatter_m = 0;  // the estimated scatter of the input points about the smoothed track
+  double scatter_m = 0;   // the estimated scatter of the input points about the smoothed track
+  bool smoothed = false;  // the points scattered enough to be smoothed
 
   FramePoint at(double chainage_m) const;
   // Chainage of the nearest place on the track to `point`, and its distance there.

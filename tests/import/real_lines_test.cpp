@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -128,8 +130,13 @@ TEST(RealLines, AnnabergSchwarzenbergFromSurveyGeometryFindsThePublishedRadiusAn
   std::getline(rows, row);
   const auto samples = gradient_samples(folder / "gradient_samples.csv");
   size_t point = 0;
+  std::vector<std::pair<double, std::complex<double>>> survey;  // line km (m), place in the survey's own grid
   while (std::getline(rows, row) && point < reading.points.size()) {
-    const double km = std::stod(row.substr(0, row.find(','))) * 1000;
+    std::vector<std::string> fields;
+    std::istringstream cells(row);
+    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+    const double km = std::stod(fields[0]) * 1000;
+    survey.emplace_back(km, std::complex<double>(std::stod(fields[3]), std::stod(fields[4])));
     double height = 574;
     for (size_t i = 0; i < samples.size(); ++i) {
       const double end = i + 1 < samples.size() ? samples[i + 1].first : 1e9;
@@ -167,10 +174,49 @@ TEST(RealLines, AnnabergSchwarzenbergFromSurveyGeometryFindsThePublishedRadiusAn
     shown += " " + std::to_string(std::lround(height)) + " (" + std::to_string(std::lround(published)) + ")";
   }
   EXPECT_LT(worst, 5);
+
+  // The compiled plan against the survey in every 2 km stretch, metre m taken
+  // as the same share of the survey's length: curves tighter than 333 m are
+  // drawn wider than they are, which the plan can only make up after them.
+  const double scale = survey.back().first / line.summary.length_m;
+  const auto survey_at = [&](double km) {
+    size_t i = 1;
+    while (i + 1 < survey.size() && survey[i].first < km) ++i;
+    const double span = survey[i].first - survey[i - 1].first;
+    const double f = span > 0 ? std::clamp((km - survey[i - 1].first) / span, 0.0, 1.0) : 0.0;
+    return survey[i - 1].second + f * (survey[i].second - survey[i - 1].second);
+  };
+  double worst_stretch = 0;
+  for (int32_t from = 0; from < line.summary.length_m; from += 2000) {
+    std::vector<std::complex<double>> plan;
+    std::vector<std::complex<double>> real;
+    for (int32_t m = from; m <= std::min(from + 2000, line.summary.length_m); m += 5) {
+      const PlanPoint p = compilation.model.plan->point(m);
+      plan.emplace_back(p.first, p.second);
+      real.push_back(survey_at(m * scale));
+    }
+    std::complex<double> pc = 0, rc = 0;
+    for (size_t i = 0; i < plan.size(); ++i) {
+      pc += plan[i];
+      rc += real[i];
+    }
+    pc /= static_cast<double>(plan.size());
+    rc /= static_cast<double>(plan.size());
+    std::complex<double> cross = 0;
+    double norm = 0;
+    for (size_t i = 0; i < plan.size(); ++i) {
+      cross += std::conj(plan[i] - pc) * (real[i] - rc);
+      norm += std::norm(plan[i] - pc);
+    }
+    for (size_t i = 0; i < plan.size(); ++i) {
+      worst_stretch = std::max(worst_stretch, std::abs(cross / norm * (plan[i] - pc) - (real[i] - rc)));
+    }
+  }
   std::printf("[ measured ] Annaberg-Schwarzenberg: %d m (published 24114 m), smallest radius %.0f m (published 190 m), "
-              "%zu runs tighter than 333 m, %zu curves in %zu records, steepest %d per mille (25), station heights%s\n",
+              "%zu runs tighter than 333 m, %zu curves in %zu records, steepest %d per mille (25), station heights%s; "
+              "plan within %.0f m of the survey in every 2 km stretch\n",
               line.summary.length_m, *line.summary.smallest_radius_m, tight, line.summary.curves,
-              line.summary.curve_records, line.summary.steepest_per_mille, shown.c_str());
+              line.summary.curve_records, line.summary.steepest_per_mille, shown.c_str(), worst_stretch);
 }
 
 }  // namespace

@@ -354,45 +354,54 @@ std::vector<std::string> elevation_tiles(const SyntheticLine& line, double cell_
     }
   }
 
-  GDALAllRegister();
-  OGRSpatialReference utm;
-  utm.importFromEPSG(32600 + kZone);
-  char* wkt = nullptr;
-  utm.exportToWkt(&wkt);
   std::vector<std::string> out;
-  static int counter = 0;
   for (int t = 0; t < tiles; ++t) {
     const long first = columns * t / tiles;
     const long last = columns * (t + 1) / tiles;
-    const std::string path = "/vsimem/synthetic_dem_" + std::to_string(counter++) + ".tif";
-    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GTiff");
-    char** options = nullptr;
-    options = CSLSetNameValue(options, "TILED", "YES");
-    GDALDataset* dataset = driver->Create(path.c_str(), static_cast<int>(last - first), static_cast<int>(rows), 1,
-                                          GDT_Float32, options);
-    CSLDestroy(options);
-    if (!dataset) throw std::runtime_error("GDAL cannot make the test raster");
-    double transform[6] = {west + static_cast<double>(first) * cell_m, cell_m, 0, north, 0, -cell_m};
-    dataset->SetGeoTransform(transform);
-    dataset->SetProjection(wkt);
-    GDALRasterBand* band = dataset->GetRasterBand(1);
-    band->SetNoDataValue(kNoData);
     std::vector<float> part(static_cast<size_t>((last - first) * rows));
     for (long r = 0; r < rows; ++r) {
       std::copy_n(ground.begin() + r * columns + first, last - first, part.begin() + r * (last - first));
     }
-    if (band->RasterIO(GF_Write, 0, 0, static_cast<int>(last - first), static_cast<int>(rows), part.data(),
-                       static_cast<int>(last - first), static_cast<int>(rows), GDT_Float32, 0, 0) != CE_None) {
-      throw std::runtime_error("GDAL cannot write the test raster");
-    }
-    GDALClose(dataset);
-    vsi_l_offset size = 0;
-    GByte* bytes = VSIGetMemFileBuffer(path.c_str(), &size, TRUE);
-    out.emplace_back(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
-    CPLFree(bytes);
+    const double transform[6] = {west + static_cast<double>(first) * cell_m, cell_m, 0, north, 0, -cell_m};
+    out.push_back(geotiff(last - first, rows, transform, 32600 + kZone, part, kNoData));
   }
-  CPLFree(wkt);
   return out;
 }
+
+std::string geotiff(long columns, long rows, const double transform[6], int epsg, const std::vector<float>& cells,
+                    float no_data) {
+  GDALAllRegister();
+  OGRSpatialReference reference;
+  reference.importFromEPSG(epsg);
+  char* wkt = nullptr;
+  reference.exportToWkt(&wkt);
+  static int counter = 0;
+  const std::string path = "/vsimem/test_raster_" + std::to_string(counter++) + ".tif";
+  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GTiff");
+  char** options = CSLSetNameValue(nullptr, "TILED", "YES");
+  GDALDataset* dataset =
+      driver->Create(path.c_str(), static_cast<int>(columns), static_cast<int>(rows), 1, GDT_Float32, options);
+  CSLDestroy(options);
+  if (!dataset) throw std::runtime_error("GDAL cannot make the test raster");
+  double copy[6];
+  std::copy_n(transform, 6, copy);
+  dataset->SetGeoTransform(copy);
+  dataset->SetProjection(wkt);
+  CPLFree(wkt);
+  GDALRasterBand* band = dataset->GetRasterBand(1);
+  band->SetNoDataValue(no_data);
+  std::vector<float> values = cells;
+  if (band->RasterIO(GF_Write, 0, 0, static_cast<int>(columns), static_cast<int>(rows), values.data(),
+                     static_cast<int>(columns), static_cast<int>(rows), GDT_Float32, 0, 0) != CE_None) {
+    throw std::runtime_error("GDAL cannot write the test raster");
+  }
+  GDALClose(dataset);
+  vsi_l_offset size = 0;
+  GByte* bytes = VSIGetMemFileBuffer(path.c_str(), &size, TRUE);
+  std::string out(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+  CPLFree(bytes);
+  return out;
+}
+
 
 }  // namespace scenario::testing

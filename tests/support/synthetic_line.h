@@ -74,4 +74,8 @@ std::string gpx_track(const SyntheticLine& line, uint32_t seed, double noise_m, 
 // 600 m of the track. `tiles` > 1 cuts it into that many tiles side by side.
 std::vector<std::string> elevation_tiles(const SyntheticLine& line, double cell_m, int tiles = 1);
 
+// One GeoTIFF of Float32 cells, row by row from the north-west corner, as bytes.
+std::string geotiff(long columns, long rows, const double transform[6], int epsg, const std::vector<float>& cells,
+                    float no_data);
+
 }  // namespace scenario::testing

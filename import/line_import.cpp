@@ -35,10 +35,14 @@ std::string degrees(double radians) {
   return text;
 }
 
+// To the cell boundary at or before (after) a place; a place within a metre
+// of a boundary counts as on it, so a measured 3299.8 m stays at 3300 m.
 int32_t down_to_cell(double metres_along) {
-  return static_cast<int32_t>(std::floor(metres_along / kCell_m)) * kCell_m;
+  return static_cast<int32_t>(std::floor((metres_along + 1) / kCell_m)) * kCell_m;
 }
-int32_t up_to_cell(double metres_along) { return static_cast<int32_t>(std::ceil(metres_along / kCell_m)) * kCell_m; }
+int32_t up_to_cell(double metres_along) {
+  return static_cast<int32_t>(std::ceil((metres_along - 1) / kCell_m)) * kCell_m;
+}
 int32_t nearest_cell(double metres_along) {
   return static_cast<int32_t>(std::lround(metres_along / kCell_m)) * kCell_m;
 }
@@ -377,7 +381,7 @@ class Importer {
     }
     std::stable_sort(unique.begin(), unique.end(),
                      [](const ImportedStation& a, const ImportedStation& b) { return a.chainage_m < b.chainage_m; });
-    const int32_t last_position = down_to_cell(length_);
+    const int32_t last_position = length_ / kCell_m * kCell_m;
     for (ImportedStation& s : unique) s.position_m = std::clamp(nearest_cell(s.chainage_m), 0, last_position);
     out_.stations = std::move(unique);
     out_.summary.stations = out_.stations.size();
@@ -405,7 +409,7 @@ class Importer {
       if (speed == in_force) continue;
       const double at = shape_.point_chainage[i];
       // A lower limit holds from the cell it begins in, a higher one from the next whole cell.
-      const int32_t position = std::min(speed < in_force ? down_to_cell(at) : up_to_cell(at), down_to_cell(length_));
+      const int32_t position = std::min(speed < in_force ? down_to_cell(at) : up_to_cell(at), length_ / kCell_m * kCell_m);
       if (position <= changes.back().position_m) {
         changes.back().speed_kmh = speed;
       } else {

@@ -16,6 +16,7 @@ namespace scenario::import {
 namespace {
 
 constexpr int32_t kLongestRoute_m = 1000000;
+constexpr double kWidestFrame_m = 2000000;
 constexpr double kHeightSpacing_m = 10;   // the profile is sampled this often
 constexpr double kStationReach_m = 300;   // stations further from the line are not its own
 constexpr int kMostBoards = 80;           // table records for sign board texts
@@ -65,8 +66,15 @@ class Importer {
       in_frame.push_back(frame_->to_frame(place));
       scale.push_back(frame_->scale_at(in_frame.back()));
     }
+    for (const FramePoint& p : in_frame) {
+      // Beyond a few thousand kilometres from its middle the frame no longer holds a line.
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::abs(p.x) > kWidestFrame_m || std::abs(p.y) > kWidestFrame_m) {
+        return refuse("the points spread over more than " + std::to_string(static_cast<int>(kWidestFrame_m / 1000)) +
+                      " km: they are no railway line");
+      }
+    }
     shape_ = shape_track(in_frame, scale, input_.kind);
-    if (shape_.length_m > kLongestRoute_m) {
+    if (!std::isfinite(shape_.length_m) || shape_.length_m > kLongestRoute_m) {
       return refuse("the line is " + metres(shape_.length_m) + " long; a route holds at most 1000000 m");
     }
     length_ = static_cast<int32_t>(std::lround(shape_.length_m));

@@ -217,7 +217,7 @@ class Importer {
     } else if (has_point_elevations()) {
       out_.summary.heights_from = "the points' <ele>";
       window = 150;
-      tolerance = 1.5;
+      tolerance = 1.25;
       std::vector<std::pair<double, double>> known;
       for (size_t i = 0; i < points_.size(); ++i) {
         if (points_[i].elevation_m) known.emplace_back(shape_.point_chainage[i], *points_[i].elevation_m);

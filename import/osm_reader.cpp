@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <unordered_set>
 #include <osmium/io/any_input.hpp>
 #include <osmium/osm/node.hpp>
@@ -113,11 +114,13 @@ int maxspeed_kmh(std::string_view value) {
   return static_cast<int>(std::lround(number));
 }
 
-OsmReading read_osm(std::string_view bytes, const std::string& format, const std::vector<int64_t>& wanted_ways) {
+namespace {
+
+OsmReading read_from(const std::function<osmium::io::File()>& open, const std::vector<int64_t>& wanted_ways) {
   OsmReading reading;
   OsmCollector collector(wanted_ways);
   try {
-    const osmium::io::File file(bytes.data(), bytes.size(), format);
+    const osmium::io::File file = open();
     osmium::io::Reader reader(file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way |
                                         osmium::osm_entity_bits::relation,
                               osmium::io::read_meta::no);
@@ -149,6 +152,16 @@ OsmReading read_osm(std::string_view bytes, const std::string& format, const std
   }
   reading.data = collector.finish();
   return reading;
+}
+
+}  // namespace
+
+OsmReading read_osm(std::string_view bytes, const std::string& format, const std::vector<int64_t>& wanted_ways) {
+  return read_from([&] { return osmium::io::File(bytes.data(), bytes.size(), format); }, wanted_ways);
+}
+
+OsmReading read_osm_file(const std::string& path, const std::string& format, const std::vector<int64_t>& wanted_ways) {
+  return read_from([&] { return osmium::io::File(path, format); }, wanted_ways);
 }
 
 }  // namespace scenario::import

@@ -51,6 +51,13 @@ struct OsmReading {
 // file name's suffix). `wanted_ways` are kept whatever their tags.
 OsmReading read_osm(std::string_view bytes, const std::string& format, const std::vector<int64_t>& wanted_ways = {});
 
+// The same, with libosmium reading the file itself. A large PBF extract is
+// read this way: handed over as bytes, libosmium cuts each of its blocks from
+// the front of one string, which costs time in the square of the file's size
+// (9 s instead of 1 s for 50 MB).
+OsmReading read_osm_file(const std::string& path, const std::string& format,
+                         const std::vector<int64_t>& wanted_ways = {});
+
 // The format libosmium reads a file of this name in: "pbf" for ".osm.pbf",
 // "osm.gz" for ".osm.gz", "osm" otherwise.
 std::string osm_format_of(const std::string& file_name);

@@ -33,7 +33,7 @@ double median_of(std::vector<double> values) {
 
 // Weighted least squares of v = c0 + c1 t + c2 t^2; returns c0 (the value at t = 0),
 // or falls back to a straight line, then to the weighted mean, when the points cannot carry more.
-double local_fit_at_zero(const std::vector<std::array<double, 3>>& samples /* t, v, weight */) {
+double local_fit_at_zero(const std::vector<std::array<double, 3>>& samples /* t, v, weight */, bool quadratic = true) {
   double s[5] = {};
   double r[3] = {};
   for (const auto& [t, v, w] : samples) {
@@ -52,7 +52,7 @@ double local_fit_at_zero(const std::vector<std::array<double, 3>>& samples /* t,
   };
   const double d = det3(a);
   const double scale = s[0] * s[2] * s[4];
-  if (samples.size() >= 3 && std::abs(d) > 1e-9 * std::abs(scale)) {
+  if (quadratic && samples.size() >= 3 && std::abs(d) > 1e-9 * std::abs(scale)) {
     const double b[3][3] = {{r[0], s[1], s[2]}, {r[1], s[2], s[3]}, {r[2], s[3], s[4]}};
     return det3(b) / d;
   }
@@ -99,7 +99,10 @@ Smoothed smooth(const std::vector<FramePoint>& points, const std::vector<double>
       xs.push_back({t[i] - at, points[i].x, w});
       ys.push_back({t[i] - at, points[i].y, w});
     }
-    out.line.push_back({local_fit_at_zero(xs), local_fit_at_zero(ys)});
+    // Near either end the window holds points on one side only, where a
+    // quadratic swings wide: a straight line is fitted there.
+    const bool inside = at - t.front() >= window / 2 && t.back() - at >= window / 2;
+    out.line.push_back({local_fit_at_zero(xs, inside), local_fit_at_zero(ys, inside)});
     out.parameter.push_back(at);
   }
   return out;
@@ -165,7 +168,7 @@ TrackShape shape_track(const std::vector<FramePoint>& input, const std::vector<d
       std::vector<double> spacing;
       for (size_t i = 1; i < raw.size(); ++i) spacing.push_back(raw[i] - raw[i - 1]);
       // Wide enough to average several points, narrow enough to keep a short curve's turn in place.
-      const double window = std::clamp(4 * median_of(spacing), 50.0, 150.0);
+      const double window = std::clamp(6 * median_of(spacing), 60.0, 200.0);
       Smoothed smoothed = smooth(points, raw, window);
       shape.smoothed = true;
       shape.line = std::move(smoothed.line);

@@ -71,8 +71,9 @@ std::optional<import::TrackInput> read_track(FileStore& files, const ImportReque
     track.origin = "the GPS track " + file_name_of(request.gpx);
     return track;
   }
+  // libosmium reads the extract from its file: see read_osm_file.
   const import::OsmReading reading =
-      import::read_osm(files.read(request.osm), import::osm_format_of(request.osm), request.ways);
+      import::read_osm_file(utf8_text(utf8_path(request.osm)), import::osm_format_of(request.osm), request.ways);
   if (reading.failure) {
     messages.push_back(
         {MessageLevel::error, request.osm, reading.failure->line, reading.failure->column, reading.failure->what, {}});

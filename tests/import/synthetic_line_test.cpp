@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "compiler/compile.h"
@@ -86,6 +87,7 @@ Measured measure(const SyntheticLine& truth, const ImportedLine& imported) {
       real.emplace_back(truth.x[static_cast<size_t>(metre)], truth.y[static_cast<size_t>(metre)]);
     }
     m.worst_stretch_m = std::max(m.worst_stretch_m, stretch_miss(plan, real));
+    if (std::getenv("SHOW_STRETCHES")) std::printf("  stretch %d: %.1f m\n", from, stretch_miss(plan, real));
   }
 
   // Heights from the start's measured height and the cells' gradients, 50 m a cell.

@@ -59,6 +59,8 @@ SyntheticLine make_synthetic_line(const SyntheticLineShape& shape) {
 
   // Curvature at every metre: straights and arcs in turn, a straight at each end.
   std::vector<double> curvature(metres, 0.0);
+  const double first_heading = uniform(0, 2 * std::numbers::pi);
+  double heading_so_far = first_heading;
   size_t at = static_cast<size_t>(uniform(400, 1200));
   while (at < metres) {
     const double radius =
@@ -66,14 +68,17 @@ SyntheticLine make_synthetic_line(const SyntheticLineShape& shape) {
     const double angle = uniform(shape.min_angle_deg, shape.max_angle_deg) * std::numbers::pi / 180;
     const auto arc = static_cast<size_t>(std::lround(radius * angle));
     if (at + arc + 300 > metres) break;
-    const double side = uniform(0, 1) < 0.5 ? -1 : 1;
+    // Curves lean back toward the line's first heading, so that a long line never crosses itself.
+    const double drift = std::remainder(heading_so_far - first_heading, 2 * std::numbers::pi);
+    const double side = uniform(-1.2, 1.2) < -drift ? 1 : -1;
     for (size_t k = at; k < at + arc; ++k) curvature[k] = side / radius;
+    heading_so_far += side * angle;
     line.radii_m.push_back(radius);
     at += arc + static_cast<size_t>(uniform(300, 1500));
   }
   line.x.assign(metres + 1, 0.0);
   line.y.assign(metres + 1, 0.0);
-  double heading = uniform(0, 2 * std::numbers::pi);
+  double heading = first_heading;
   for (size_t k = 0; k < metres; ++k) {
     const double middle = heading + curvature[k] / 2;
     line.x[k + 1] = line.x[k] + std::sin(middle);

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <functional>
+#include <memory_resource>
 #include <unordered_set>
 #include <osmium/io/any_input.hpp>
 #include <osmium/osm/node.hpp>
@@ -25,12 +27,18 @@ std::string text_of(const char* value) { return value ? std::string(value) : std
 
 class OsmCollector {
  public:
-  explicit OsmCollector(const std::vector<int64_t>& wanted_ways) : wanted_(wanted_ways.begin(), wanted_ways.end()) {}
+  // `expected_nodes`: room made at once for the nodes an extract of its size holds.
+  OsmCollector(const std::vector<int64_t>& wanted_ways, size_t expected_nodes)
+      : wanted_(wanted_ways.begin(), wanted_ways.end()) {
+    nodes_.reserve(expected_nodes);
+  }
 
   void node(const osmium::Node& node) {
     if (!node.location().valid()) return;
     sorted_ = sorted_ && (nodes_.empty() || nodes_.back().first < node.id());
     nodes_.emplace_back(node.id(), node.location());
+    // Most nodes of an extract carry no tags: no lookup for them.
+    if (node.tags().empty()) return;
     const char* railway = node.tags()["railway"];
     const char* name = node.tags()["name"];
     if (railway && name && (std::string_view(railway) == "station" || std::string_view(railway) == "halt")) {
@@ -88,7 +96,10 @@ class OsmCollector {
 
  private:
   std::unordered_set<int64_t> wanted_;
-  std::vector<std::pair<int64_t, osmium::Location>> nodes_;
+  // Every node of the extract, hundreds of megabytes for a large one: taken
+  // from the default memory resource, which the author tool makes the one of
+  // large blocks (huge pages where the system gives them).
+  std::pmr::vector<std::pair<int64_t, osmium::Location>> nodes_{std::pmr::get_default_resource()};
   bool sorted_ = true;
   OsmData data_;
 };
@@ -116,9 +127,10 @@ int maxspeed_kmh(std::string_view value) {
 
 namespace {
 
-OsmReading read_from(const std::function<osmium::io::File()>& open, const std::vector<int64_t>& wanted_ways) {
+OsmReading read_from(const std::function<osmium::io::File()>& open, const std::vector<int64_t>& wanted_ways,
+                     size_t expected_nodes) {
   OsmReading reading;
-  OsmCollector collector(wanted_ways);
+  OsmCollector collector(wanted_ways, expected_nodes);
   try {
     const osmium::io::File file = open();
     osmium::io::Reader reader(file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way |
@@ -157,11 +169,16 @@ OsmReading read_from(const std::function<osmium::io::File()>& open, const std::v
 }  // namespace
 
 OsmReading read_osm(std::string_view bytes, const std::string& format, const std::vector<int64_t>& wanted_ways) {
-  return read_from([&] { return osmium::io::File(bytes.data(), bytes.size(), format); }, wanted_ways);
+  return read_from([&] { return osmium::io::File(bytes.data(), bytes.size(), format); }, wanted_ways, 0);
 }
 
 OsmReading read_osm_file(const std::string& path, const std::string& format, const std::vector<int64_t>& wanted_ways) {
-  return read_from([&] { return osmium::io::File(path, format); }, wanted_ways);
+  // A PBF extract holds at most about one node for every three of its bytes:
+  // room for that many is only taken as the nodes come.
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(path, error);
+  const size_t expected = error || format != "pbf" ? 0 : static_cast<size_t>(bytes / 3);
+  return read_from([&] { return osmium::io::File(path, format); }, wanted_ways, expected);
 }
 
 }  // namespace scenario::import

@@ -58,7 +58,10 @@ class Importer {
     if (settings_.reverse) reverse_points();
     if (points_.size() < 2) return refuse("the line needs at least two points; " + input_.origin + " gives " +
                                           std::to_string(points_.size()));
-    for (const TrackPoint& p : points_) out_.track.push_back(p.place);
+    for (const TrackPoint& p : points_) {
+      out_.track.push_back(p.place);
+      out_.tunnel_after.push_back(p.next.tunnel);
+    }
     frame_.emplace(out_.track);
     std::vector<FramePoint> in_frame;
     std::vector<double> scale;
@@ -375,7 +378,7 @@ class Importer {
       double off = 0;
       const double chainage = shape_.nearest_chainage(p, off);
       if (off > kStationReach_m) continue;
-      found.push_back({station.name, 0, chainage, off});
+      found.push_back({station.name, station.place, 0, chainage, off});
     }
     // A station mapped twice (two nodes of one name) is the one nearer the line.
     std::stable_sort(found.begin(), found.end(),

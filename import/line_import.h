@@ -46,6 +46,7 @@ struct ImportSummary {
 
 struct ImportedStation {
   std::string name;  // UTF-8
+  GeoPoint place;    // where the map has it
   int32_t position_m = 0;
   double chainage_m = 0;   // where it projects onto the line, unrounded
   double off_line_m = 0;   // how far from the line it stands
@@ -65,6 +66,7 @@ struct ImportedLine {
   ImportSummary summary;
   // What the sources were made from, for the tests and the map.
   std::vector<GeoPoint> track;               // the points in route order
+  std::vector<bool> tunnel_after;            // whether the stretch after each point runs in a tunnel
   std::vector<double> heights_m;             // the measured profile, every 50 m
   std::vector<CurveSection> curves;
   std::vector<GradientRecord> gradients;

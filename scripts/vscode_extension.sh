@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../editors/vscode"
 
-npm ci --no-audit --no-fund --loglevel=error
+npm ci --prefer-offline --no-audit --no-fund --loglevel=error
 npm run --silent compile
 node --test --test-reporter=spec out/test/*.test.js
 mkdir -p ../../build/vscode

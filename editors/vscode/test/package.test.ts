@@ -34,17 +34,11 @@ test('the packaged files load the client and hold the grammars', () => {
       fs.mkdirSync(path.dirname(path.join(folder, 'extension', file)), { recursive: true });
       fs.copyFileSync(path.join(extensionRoot, file), path.join(folder, 'extension', file));
     }
-    // The editor supplies "vscode" to its extensions; a stand-in answers every name.
-    fs.mkdirSync(path.join(folder, 'editor', 'vscode'), { recursive: true });
-    fs.writeFileSync(
-      path.join(folder, 'editor', 'vscode', 'index.js'),
-      'const any = new Proxy(function () {}, { get: (_, key) => (key === "then" ? undefined : any), apply: () => any, construct: () => any });\n' +
-        'module.exports = any;\n',
-    );
+    // The editor supplies "vscode" to its extensions; here the tests' stand-in does.
     const loaded = execFileSync(
       process.execPath,
       ['-e', 'const e = require(process.argv[1]); console.log(typeof e.activate, typeof e.deactivate)', path.join(folder, 'extension', 'out', 'src', 'extension.js')],
-      { env: { ...process.env, NODE_PATH: path.join(folder, 'editor') }, encoding: 'utf8' },
+      { env: { ...process.env, NODE_PATH: path.join(extensionRoot, 'test', 'editor') }, encoding: 'utf8' },
     );
     assert.equal(loaded.trim(), 'function function');
   } finally {

@@ -244,6 +244,7 @@ if [ "$import_status" != 1 ] || ! grep -q "import is not in this build" "$tools/
   tool_failed "import in the Windows tool: status $import_status, $(cat "$tools/import.err")"
 fi
 
-XX
+if [ "$tool_failures" -ne 0 ]; then
+  echo "FAILED: $tool_failures checks of the Windows tool"
   exit 1
 fi

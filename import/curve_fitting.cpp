@@ -173,11 +173,12 @@ std::vector<CurveSection> curve_records(const std::vector<CurvePiece>& pieces, c
       ideal += part_length * turn_of(curve_class);
       int32_t end = piece.end_m;
       if (p + 1 < parts.size()) {
+        const double part_turn = turn_of(curve_class);
         const double next_turn = turn_of(parts[p + 1].second);
         const auto below = std::clamp(static_cast<int32_t>(std::floor(at)), start, piece.end_m);
         const auto above = std::clamp(below + 1, start, piece.end_m);
         const auto miss = [&](int32_t candidate) {
-          return std::abs(made + (candidate - start) * turn_of(curve_class) - ideal + (at - candidate) * next_turn);
+          return std::abs(made + (candidate - start) * part_turn - ideal + (at - candidate) * next_turn);
         };
         end = miss(above) < miss(below) ? above : below;
       }

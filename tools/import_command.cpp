@@ -180,8 +180,7 @@ int run_import(const ImportRequest& request) {
     if (!request.train_output.empty()) files.replace(request.train_output, line.train_source);
     if (!request.map_output.empty()) {
       files.replace(request.map_output,
-                    import::input_map_svg(line, request.name.empty() ? line.messages.empty() ? "line" : "line"
-                                                                    : request.name));
+                    import::input_map_svg(line, request.name.empty() ? file_name_of(settings.track_input) : request.name));
     }
     if (request.report) std::fputs(import::summary_text(line).c_str(), stdout);
     if (!compiles_cleanly(line, request)) {

@@ -36,8 +36,8 @@ std::string memory_path(const std::string& name) {
   return "/vsimem/scenario_import_" + std::to_string(counter++) + "/" + base;
 }
 
-bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+bool is_zip_name(const std::string& name) {
+  return name.size() >= 4 && name.compare(name.size() - 4, 4, ".zip") == 0;
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ std::unique_ptr<ElevationModel> ElevationModel::open(std::vector<RasterInput> ra
     }
     VSIFCloseL(file);
     tile->raster = tile->memory_file;
-    if (ends_with(input.name, ".zip")) {
+    if (is_zip_name(input.name)) {
       // A zipped tile (SRTM's N49E011.hgt.zip): the raster inside it.
       const std::string inside = "/vsizip/" + tile->memory_file;
       char** names = VSIReadDir(inside.c_str());

@@ -18,7 +18,6 @@ namespace {
 constexpr int32_t kLongestRoute_m = 1000000;
 constexpr double kWidestFrame_m = 2000000;
 constexpr double kHeightSpacing_m = 10;   // the profile is sampled this often
-constexpr double kStationReach_m = 300;   // stations further from the line are not its own
 constexpr int kMostBoards = 80;           // table records for sign board texts
 constexpr int kMostMountains = 80;
 constexpr int32_t kCell_m = 50;

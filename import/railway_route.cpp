@@ -12,8 +12,6 @@
 namespace scenario::import {
 namespace {
 
-// Stations stand beside the tracks: the railway nodes this near count as theirs.
-constexpr double kStationReach_m = 300;
 // Way ends closer than this are taken as joined without a word.
 constexpr double kJoinTolerance_m = 1;
 

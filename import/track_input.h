@@ -32,6 +32,9 @@ struct TrackPoint {
   TrackTags next;                     // the stretch to the next point; unused on the last
 };
 
+// Stations stand beside their tracks: a station this near the line is its own.
+inline constexpr double kStationReach_m = 300;
+
 struct NamedPlace {
   std::string name;  // UTF-8
   GeoPoint place;

@@ -17,7 +17,7 @@ std::vector<double> profile(const std::vector<std::pair<int, double>>& sections)
 }
 
 // The worst miss of the heights the records integrate to, cell by cell.
-double worst_miss(const std::vector<GradientRecord>& records, const std::vector<double>& heights) {
+double worst_height_miss(const std::vector<GradientRecord>& records, const std::vector<double>& heights) {
   double height = heights.front();
   double worst = 0;
   size_t r = 0;
@@ -38,7 +38,7 @@ TEST(GradientFitting, SectionsOfWholePerMilleComeBackAsTheyWere) {
     EXPECT_EQ(records[i].position_m, expected[i].first);
     EXPECT_EQ(records[i].per_mille, expected[i].second);
   }
-  EXPECT_LT(worst_miss(records, heights), 1e-9);
+  EXPECT_LT(worst_height_miss(records, heights), 1e-9);
 }
 
 TEST(GradientFitting, NoSectionIsShorterThanTheMinimum) {
@@ -50,7 +50,7 @@ TEST(GradientFitting, NoSectionIsShorterThanTheMinimum) {
       EXPECT_GE(records[i + 1].position_m - records[i].position_m, minimum);
       EXPECT_EQ(records[i].position_m % 50, 0);
     }
-    EXPECT_LT(worst_miss(records, heights), 3.0) << minimum;
+    EXPECT_LT(worst_height_miss(records, heights), 3.0) << minimum;
   }
 }
 
@@ -59,7 +59,7 @@ TEST(GradientFitting, FractionsOfAPerMilleAreCarriedSoTheHeightStaysOnTheProfile
   const std::vector<double> heights = profile({{10000, 2.4}});
   const std::vector<GradientRecord> records = fit_gradients(heights, 200, 1.0);
   for (const GradientRecord& r : records) EXPECT_TRUE(r.per_mille == 2 || r.per_mille == 3);
-  EXPECT_LE(worst_miss(records, heights), 1.0 + 0.5 * 0.05 * 200);
+  EXPECT_LE(worst_height_miss(records, heights), 1.0 + 0.5 * 0.05 * 200);
   EXPECT_GT(records.size(), 1U);
 }
 

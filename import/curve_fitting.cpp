@@ -84,8 +84,8 @@ std::vector<CurveSection> curve_records(const std::vector<CurvePiece>& pieces, c
     // up at once, at that class, rather than spread over what follows.
     const double behind = heading[static_cast<size_t>(piece.start_m)] - turned;
     if (saturated && std::abs(behind) > kCatchUp_rad) {
-      const auto metres = std::min(piece.end_m - piece.start_m,
-                                   static_cast<int32_t>(std::lround(std::abs(behind) / turn_of(6))));
+      const auto metres =
+          std::min(piece.end_m - piece.start_m, static_cast<int32_t>(std::lround(std::abs(behind) / turn_of(6))));
       if (metres > 0) {
         section.records.push_back({piece.start_m, metres, 6, behind < 0});
         turned += (behind < 0 ? -1 : 1) * metres * turn_of(6);
@@ -97,8 +97,8 @@ std::vector<CurveSection> curve_records(const std::vector<CurvePiece>& pieces, c
       if (!section.records.empty()) sections.push_back(std::move(section));
       continue;
     }
-    const double target = heading[static_cast<size_t>(std::min<size_t>(static_cast<size_t>(piece.end_m),
-                                                                       heading.size() - 1))];
+    const double target =
+        heading[static_cast<size_t>(std::min<size_t>(static_cast<size_t>(piece.end_m), heading.size() - 1))];
     const double wanted = target - turned;
     const bool left = wanted < 0;
     const double amount = std::abs(wanted);

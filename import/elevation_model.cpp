@@ -10,8 +10,8 @@
 #include <atomic>
 #include <cmath>
 #include <map>
-#include <numbers>
 #include <mutex>
+#include <numbers>
 
 namespace scenario::import {
 namespace {
@@ -36,9 +36,7 @@ std::string memory_path(const std::string& name) {
   return "/vsimem/scenario_import_" + std::to_string(counter++) + "/" + base;
 }
 
-bool is_zip_name(const std::string& name) {
-  return name.size() >= 4 && name.compare(name.size() - 4, 4, ".zip") == 0;
-}
+bool is_zip_name(const std::string& name) { return name.size() >= 4 && name.compare(name.size() - 4, 4, ".zip") == 0; }
 
 }  // namespace
 
@@ -87,7 +85,8 @@ struct ElevationModel::Tile {
       found = blocks.emplace(key, std::move(values)).first;
     }
     const long width = std::min(kBlock, columns - key.first * kBlock);
-    const float value = found->second[static_cast<size_t>((row - key.second * kBlock) * width + column - key.first * kBlock)];
+    const float value =
+        found->second[static_cast<size_t>((row - key.second * kBlock) * width + column - key.first * kBlock)];
     if (!std::isfinite(value) || (no_data && static_cast<double>(value) == *no_data)) return std::nullopt;
     return value;
   }
@@ -170,8 +169,10 @@ std::optional<double> ElevationModel::cell_height(size_t tile, long column, long
 std::optional<double> ElevationModel::cell_height_anywhere(size_t tile, long column, long row) {
   double transform[6];
   tiles_[tile]->dataset->GetGeoTransform(transform);
-  double x = transform[0] + (static_cast<double>(column) + 0.5) * transform[1] + (static_cast<double>(row) + 0.5) * transform[2];
-  double y = transform[3] + (static_cast<double>(column) + 0.5) * transform[4] + (static_cast<double>(row) + 0.5) * transform[5];
+  double x = transform[0] + (static_cast<double>(column) + 0.5) * transform[1] +
+             (static_cast<double>(row) + 0.5) * transform[2];
+  double y = transform[3] + (static_cast<double>(column) + 0.5) * transform[4] +
+             (static_cast<double>(row) + 0.5) * transform[5];
   if (tiles_[tile]->from_wgs84) {
     std::unique_ptr<OGRCoordinateTransformation> back(tiles_[tile]->from_wgs84->GetInverse());
     if (!back || !back->Transform(1, &x, &y)) return std::nullopt;

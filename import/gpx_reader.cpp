@@ -108,7 +108,8 @@ class GpxParser {
     }
     if (!lat || !lon) return fail("<" + std::string(name) + "> without a readable lat and lon");
     if (std::abs(*lat) > 90 || std::abs(*lon) > 180) {
-      return fail("<" + std::string(name) + "> lies off the earth: lat must lie within -90 to 90, lon within -180 to 180");
+      return fail("<" + std::string(name) +
+                  "> lies off the earth: lat must lie within -90 to 90, lon within -180 to 180");
     }
     point_ = TrackPoint{};
     point_->place = {*lat, *lon};

@@ -20,9 +20,9 @@ struct GpxFailure {
 };
 
 struct GpxReading {
-  std::vector<TrackPoint> points;       // in file order, numbered from 1
-  std::vector<size_t> segment_starts;   // index of the first point of each segment after the first
-  std::optional<GpxFailure> failure;    // the document is not GPX, or a point is unreadable
+  std::vector<TrackPoint> points;      // in file order, numbered from 1
+  std::vector<size_t> segment_starts;  // index of the first point of each segment after the first
+  std::optional<GpxFailure> failure;   // the document is not GPX, or a point is unreadable
 };
 
 GpxReading read_gpx(std::string_view bytes);

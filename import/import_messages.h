@@ -15,8 +15,8 @@ enum class MessageLevel { error, warning };
 
 struct ImportMessage {
   MessageLevel level = MessageLevel::warning;
-  std::string input;                  // the input file it is about; empty for the import as a whole
-  std::optional<int> line;            // place in a text input, 1-based
+  std::string input;        // the input file it is about; empty for the import as a whole
+  std::optional<int> line;  // place in a text input, 1-based
   std::optional<int> column;
   std::string text;                   // UTF-8
   std::optional<int32_t> position_m;  // where on the route it lands

@@ -14,11 +14,20 @@ std::string escaped(const std::string& text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -47,8 +56,8 @@ std::string input_map_svg(const ImportedLine& line, const std::string& title) {
     high_y = std::max(high_y, points.back().y);
   }
   const double span = std::max({high_x - low_x, high_y - low_y, 1.0});
-  const double scale = std::min((kWidth - kMargin - kLabelRoom) / std::max(high_x - low_x, 1.0),
-                                (kWidth - 2 * kMargin) / span);
+  const double scale =
+      std::min((kWidth - kMargin - kLabelRoom) / std::max(high_x - low_x, 1.0), (kWidth - 2 * kMargin) / span);
   const double height = std::max(200.0, (high_y - low_y) * scale + 2 * kMargin + 30);
   const auto sx = [&](double x) { return kMargin + (x - low_x) * scale; };
   const auto sy = [&](double y) { return height - kMargin - (y - low_y) * scale; };
@@ -56,8 +65,8 @@ std::string input_map_svg(const ImportedLine& line, const std::string& title) {
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(kWidth) + "\" height=\"" +
                     number(height) + "\" viewBox=\"0 0 " + number(kWidth) + " " + number(height) + "\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fbfaf6\"/>\n";
-  svg += "<text x=\"" + number(kMargin) + "\" y=\"24\" font-family=\"sans-serif\" font-size=\"15\" font-weight=\"bold\">" +
-         escaped(title) + "</text>\n";
+  svg += "<text x=\"" + number(kMargin) +
+         "\" y=\"24\" font-family=\"sans-serif\" font-size=\"15\" font-weight=\"bold\">" + escaped(title) + "</text>\n";
   svg += "<polyline fill=\"none\" stroke=\"#333\" stroke-width=\"2.5\" stroke-linejoin=\"round\" points=\"";
   for (const FramePoint& p : points) svg += number(sx(p.x)) + "," + number(sy(p.y)) + " ";
   svg += "\"/>\n";
@@ -81,10 +90,12 @@ std::string input_map_svg(const ImportedLine& line, const std::string& title) {
   }
   // Scale bar: a round length near a fifth of the map.
   double bar = std::pow(10, std::floor(std::log10(span / 5)));
-  if (bar * 5 < span / 5) bar *= 5;
-  else if (bar * 2 < span / 5) bar *= 2;
-  svg += "<line x1=\"" + number(kMargin) + "\" y1=\"" + number(height - 14) + "\" x2=\"" + number(kMargin + bar * scale) +
-         "\" y2=\"" + number(height - 14) + "\" stroke=\"#333\" stroke-width=\"2\"/>\n";
+  if (bar * 5 < span / 5)
+    bar *= 5;
+  else if (bar * 2 < span / 5)
+    bar *= 2;
+  svg += "<line x1=\"" + number(kMargin) + "\" y1=\"" + number(height - 14) + "\" x2=\"" +
+         number(kMargin + bar * scale) + "\" y2=\"" + number(height - 14) + "\" stroke=\"#333\" stroke-width=\"2\"/>\n";
   svg += "<text x=\"" + number(kMargin + bar * scale + 6) + "\" y=\"" + number(height - 10) +
          "\" font-family=\"sans-serif\" font-size=\"11\">" +
          (bar >= 1000 ? std::to_string(std::lround(bar / 1000)) + " km" : std::to_string(std::lround(bar)) + " m") +

@@ -17,8 +17,8 @@ namespace {
 
 constexpr int32_t kLongestRoute_m = 1000000;
 constexpr double kWidestFrame_m = 2000000;
-constexpr double kHeightSpacing_m = 10;   // the profile is sampled this often
-constexpr int kMostBoards = 80;           // table records for sign board texts
+constexpr double kHeightSpacing_m = 10;  // the profile is sampled this often
+constexpr int kMostBoards = 80;          // table records for sign board texts
 constexpr int kMostMountains = 80;
 constexpr int32_t kCell_m = 50;
 // A radius measured between points further apart than this is a guess.
@@ -55,8 +55,9 @@ class Importer {
   ImportedLine run() {
     points_ = input_.points;
     if (settings_.reverse) reverse_points();
-    if (points_.size() < 2) return refuse("the line needs at least two points; " + input_.origin + " gives " +
-                                          std::to_string(points_.size()));
+    if (points_.size() < 2)
+      return refuse("the line needs at least two points; " + input_.origin + " gives " +
+                    std::to_string(points_.size()));
     for (const TrackPoint& p : points_) {
       out_.track.push_back(p.place);
       out_.tunnel_after.push_back(p.next.tunnel);
@@ -70,7 +71,8 @@ class Importer {
     }
     for (const FramePoint& p : in_frame) {
       // Beyond a few thousand kilometres from its middle the frame no longer holds a line.
-      if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::abs(p.x) > kWidestFrame_m || std::abs(p.y) > kWidestFrame_m) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::abs(p.x) > kWidestFrame_m ||
+          std::abs(p.y) > kWidestFrame_m) {
         return refuse("the points spread over more than " + std::to_string(static_cast<int>(kWidestFrame_m / 1000)) +
                       " km: they are no railway line");
       }
@@ -80,7 +82,8 @@ class Importer {
       return refuse("the line is " + metres(shape_.length_m) + " long; a route holds at most 1000000 m");
     }
     length_ = static_cast<int32_t>(std::lround(shape_.length_m));
-    if (length_ < 2 * kCell_m) return refuse("the line is " + metres(shape_.length_m) + " long; it needs at least 100 m");
+    if (length_ < 2 * kCell_m)
+      return refuse("the line is " + metres(shape_.length_m) + " long; it needs at least 100 m");
     out_.summary.length_m = length_;
 
     make_curves();
@@ -173,8 +176,8 @@ class Importer {
       if (curvature * 5000 < 1) continue;
       if (++told > 20) continue;
       say(MessageLevel::warning,
-          "points " + metres(to - from) + " apart from " + metres(from) + " to " + metres(to) + " (" +
-              point_name(i) + " to " + point_name(i + 1) + "): the radius of " + metres(1 / curvature) +
+          "points " + metres(to - from) + " apart from " + metres(from) + " to " + metres(to) + " (" + point_name(i) +
+              " to " + point_name(i + 1) + "): the radius of " + metres(1 / curvature) +
               " measured there is not reliable",
           static_cast<int32_t>(std::lround(from)));
     }
@@ -257,7 +260,8 @@ class Importer {
     // The profile every 50 m, each value a local straight-line fit of the samples around it.
     const auto steps = static_cast<size_t>(length_ / kCell_m) + 1;
     out_.heights_m.resize(steps);
-    for (size_t k = 0; k < steps; ++k) out_.heights_m[k] = local_height(at, profile, static_cast<double>(k) * kCell_m, window);
+    for (size_t k = 0; k < steps; ++k)
+      out_.heights_m[k] = local_height(at, profile, static_cast<double>(k) * kCell_m, window);
 
     out_.gradients = fit_gradients(out_.heights_m, settings_.min_gradient_length_m, tolerance);
     for (GradientRecord& record : out_.gradients) {
@@ -269,9 +273,9 @@ class Importer {
             record.position_m);
         record.per_mille = kept;
       }
-      out_.summary.steepest_per_mille =
-          std::abs(record.per_mille) > std::abs(out_.summary.steepest_per_mille) ? record.per_mille
-                                                                                 : out_.summary.steepest_per_mille;
+      out_.summary.steepest_per_mille = std::abs(record.per_mille) > std::abs(out_.summary.steepest_per_mille)
+                                            ? record.per_mille
+                                            : out_.summary.steepest_per_mille;
     }
     out_.summary.gradient_records = out_.gradients.size();
     return true;
@@ -356,7 +360,8 @@ class Importer {
   void make_tunnels() {
     out_.tunnels = marked_ranges(true);
     out_.summary.tunnels = out_.tunnels.size();
-    for (const Tunnel& t : out_.tunnels) out_.summary.tunnel_length_m += static_cast<int32_t>(std::lround(t.end_m - t.start_m));
+    for (const Tunnel& t : out_.tunnels)
+      out_.summary.tunnel_length_m += static_cast<int32_t>(std::lround(t.end_m - t.start_m));
   }
 
   void find_stations() {
@@ -411,7 +416,8 @@ class Importer {
                                      std::to_string(static_cast<int>(kDefaultSpeed_kmh)) + " km/h throughout");
     }
     const auto in_steps = [](int kmh) { return std::clamp(kmh / 5 * 5, 5, 1275); };
-    std::vector<SpeedChange> changes = {{0, in_steps(first_known > 0 ? first_known : static_cast<int>(kDefaultSpeed_kmh))}};
+    std::vector<SpeedChange> changes = {
+        {0, in_steps(first_known > 0 ? first_known : static_cast<int>(kDefaultSpeed_kmh))}};
     for (size_t i = 0; i + 1 < points_.size(); ++i) {
       if (points_[i].next.maxspeed_kmh <= 0) continue;
       const int speed = in_steps(points_[i].next.maxspeed_kmh);
@@ -419,7 +425,8 @@ class Importer {
       if (speed == in_force) continue;
       const double at = shape_.point_chainage[i];
       // A lower limit holds from the cell it begins in, a higher one from the next whole cell.
-      const int32_t position = std::min(speed < in_force ? down_to_cell(at) : up_to_cell(at), length_ / kCell_m * kCell_m);
+      const int32_t position =
+          std::min(speed < in_force ? down_to_cell(at) : up_to_cell(at), length_ / kCell_m * kCell_m);
       if (position <= changes.back().position_m) {
         changes.back().speed_kmh = speed;
       } else {
@@ -436,15 +443,16 @@ class Importer {
     const CurvePiece& piece = section.piece;
     const double curvature = std::abs(piece.curvature());
     std::string text = "- " + std::string(piece.turn_rad < 0 ? "left" : "right") + " " +
-                       degrees(std::abs(piece.turn_rad)) + " deg from " +
-                       metres(piece.start_m) + " to " + metres(piece.end_m);
+                       degrees(std::abs(piece.turn_rad)) + " deg from " + metres(piece.start_m) + " to " +
+                       metres(piece.end_m);
     text += curvature > 1e-9 ? ": radius " + metres(1 / curvature) + " measured" : ": straight";
     if (section.low_class == section.high_class || section.low_class == 0) {
-      text += section.low_class == 0 && section.records.size() > 1 ? "; class " + std::to_string(section.high_class) +
-                                                                         " in parts between straight track"
-                                                                   : "; class " + std::to_string(section.high_class);
+      text += section.low_class == 0 && section.records.size() > 1
+                  ? "; class " + std::to_string(section.high_class) + " in parts between straight track"
+                  : "; class " + std::to_string(section.high_class);
     } else {
-      text += "; classes " + std::to_string(section.low_class) + " and " + std::to_string(section.high_class) + " mixed";
+      text +=
+          "; classes " + std::to_string(section.low_class) + " and " + std::to_string(section.high_class) + " mixed";
     }
     text += "; " + sources_between(piece.start_m, piece.end_m);
     return text;
@@ -506,8 +514,9 @@ class Importer {
             start);
       }
       if (mountains++ >= kMostMountains) continue;
-      MountainRecord mountain{start, end, "- tunnel " + (tunnel.name.empty() ? std::string() : tunnel.name + " ") +
-                                              "from " + metres(tunnel.start_m) + " to " + metres(tunnel.end_m)};
+      MountainRecord mountain{start, end,
+                              "- tunnel " + (tunnel.name.empty() ? std::string() : tunnel.name + " ") + "from " +
+                                  metres(tunnel.start_m) + " to " + metres(tunnel.end_m)};
       if (!records.mountains.empty() && records.mountains.back().end_m >= start) {
         records.mountains.back().end_m = std::max(records.mountains.back().end_m, end);
         continue;
@@ -556,19 +565,21 @@ class Importer {
         continue;
       }
       if (station.first && end / kCell_m - 1 <= 1) {
-        say(MessageLevel::warning, "station " + s.name + " stands too near the start of the line for its stop; " +
-                                       "it is left out of the train source",
+        say(MessageLevel::warning,
+            "station " + s.name + " stands too near the start of the line for its stop; " +
+                "it is left out of the train source",
             s.position_m);
         continue;
       }
       if (static_cast<int>(records.stations.size()) >= most) {
-        say(MessageLevel::warning, "more stations than the table holds beside the sign boards; " + s.name +
-                                       " and those after it are left out",
+        say(MessageLevel::warning,
+            "more stations than the table holds beside the sign boards; " + s.name + " and those after it are left out",
             s.position_m);
         break;
       }
       // A plain timetable: the line speed less a fifth between stations, a minute at each.
-      if (!station.first) clock_s += (s.position_m - previous_position) / (speed_at(records.speeds, s.position_m) * 0.8 / 3.6) + 60;
+      if (!station.first)
+        clock_s += (s.position_m - previous_position) / (speed_at(records.speeds, s.position_m) * 0.8 / 3.6) + 60;
       const auto seconds = static_cast<int64_t>(std::lround(clock_s));
       station.hour = static_cast<int>(seconds / 3600 % 24);
       station.minute = static_cast<int>(seconds / 60 % 60);
@@ -579,8 +590,8 @@ class Importer {
     }
     if (!records.stations.empty()) records.stations.back().last = true;
     if (records.stations.empty()) {
-      say(MessageLevel::warning, "no station or halt within " + metres(kStationReach_m) +
-                                     " of the line: the train source has no stations");
+      say(MessageLevel::warning,
+          "no station or halt within " + metres(kStationReach_m) + " of the line: the train source has no stations");
     }
     return records;
   }

@@ -33,7 +33,7 @@ struct ImportSettings {
 
 struct ImportSummary {
   int32_t length_m = 0;
-  size_t curves = 0;         // pieces of the line written as curve records
+  size_t curves = 0;  // pieces of the line written as curve records
   size_t curve_records = 0;
   std::optional<double> smallest_radius_m;
   size_t gradient_records = 0;
@@ -48,8 +48,8 @@ struct ImportedStation {
   std::string name;  // UTF-8
   GeoPoint place;    // where the map has it
   int32_t position_m = 0;
-  double chainage_m = 0;   // where it projects onto the line, unrounded
-  double off_line_m = 0;   // how far from the line it stands
+  double chainage_m = 0;  // where it projects onto the line, unrounded
+  double off_line_m = 0;  // how far from the line it stands
 };
 
 struct Tunnel {
@@ -65,9 +65,9 @@ struct ImportedLine {
   ImportMessages messages;
   ImportSummary summary;
   // What the sources were made from, for the tests and the map.
-  std::vector<GeoPoint> track;               // the points in route order
-  std::vector<bool> tunnel_after;            // whether the stretch after each point runs in a tunnel
-  std::vector<double> heights_m;             // the measured profile, every 50 m
+  std::vector<GeoPoint> track;     // the points in route order
+  std::vector<bool> tunnel_after;  // whether the stretch after each point runs in a tunnel
+  std::vector<double> heights_m;   // the measured profile, every 50 m
   std::vector<CurveSection> curves;
   std::vector<GradientRecord> gradients;
   std::vector<Tunnel> tunnels;

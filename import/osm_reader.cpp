@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory_resource>
-#include <unordered_set>
 #include <osmium/io/any_input.hpp>
 #include <osmium/osm/node.hpp>
 #include <osmium/osm/relation.hpp>
 #include <osmium/osm/way.hpp>
+#include <unordered_set>
 
 namespace scenario::import {
 namespace {
@@ -133,9 +133,9 @@ OsmReading read_from(const std::function<osmium::io::File()>& open, const std::v
   OsmCollector collector(wanted_ways, expected_nodes);
   try {
     const osmium::io::File file = open();
-    osmium::io::Reader reader(file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way |
-                                        osmium::osm_entity_bits::relation,
-                              osmium::io::read_meta::no);
+    osmium::io::Reader reader(
+        file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way | osmium::osm_entity_bits::relation,
+        osmium::io::read_meta::no);
     while (osmium::memory::Buffer buffer = reader.read()) {
       for (const osmium::OSMEntity& entity : buffer.select<osmium::OSMEntity>()) {
         switch (entity.type()) {

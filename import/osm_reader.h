@@ -20,7 +20,7 @@ struct OsmWay {
   std::vector<int64_t> nodes;
   std::string railway;  // the railway tag: "rail", "narrow_gauge", "light_rail", ...
   std::string name;
-  TrackTags tags;       // way_id, tunnel, bridge, their name, maxspeed
+  TrackTags tags;  // way_id, tunnel, bridge, their name, maxspeed
 };
 
 struct OsmRelation {
@@ -32,8 +32,8 @@ struct OsmRelation {
 struct OsmData {
   std::vector<OsmWay> ways;  // every way with a railway tag, and every way asked for by id
   std::vector<OsmRelation> relations;
-  std::vector<NamedPlace> stations;                     // railway=station|halt nodes with a name
-  std::unordered_map<int64_t, GeoPoint> node_places;    // the nodes of the kept ways that the extract holds
+  std::vector<NamedPlace> stations;                   // railway=station|halt nodes with a name
+  std::unordered_map<int64_t, GeoPoint> node_places;  // the nodes of the kept ways that the extract holds
 };
 
 struct OsmFailure {

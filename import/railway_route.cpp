@@ -220,8 +220,12 @@ ChosenRoute chained_ways(const OsmData& data, const std::vector<int64_t>& way_id
   for (const int64_t id : way_ids) {
     const auto found = by_id.find(id);
     if (found == by_id.end()) {
-      chosen.messages.push_back({MessageLevel::warning, input, {}, {}, "way " + std::to_string(id) +
-                                                                         " is not in the extract; it is left out", {}});
+      chosen.messages.push_back({MessageLevel::warning,
+                                 input,
+                                 {},
+                                 {},
+                                 "way " + std::to_string(id) + " is not in the extract; it is left out",
+                                 {}});
       continue;
     }
     std::vector<int64_t> nodes;
@@ -232,7 +236,8 @@ ChosenRoute chained_ways(const OsmData& data, const std::vector<int64_t>& way_id
     pieces.emplace_back(std::move(nodes), found->second);
   }
   if (pieces.empty()) {
-    chosen.messages.push_back({MessageLevel::error, input, {}, {}, "none of the ways has two nodes in the extract", {}});
+    chosen.messages.push_back(
+        {MessageLevel::error, input, {}, {}, "none of the ways has two nodes in the extract", {}});
     return chosen;
   }
   const auto place = [&](int64_t node) { return data.node_places.at(node); };
@@ -257,7 +262,10 @@ ChosenRoute chained_ways(const OsmData& data, const std::vector<int64_t>& way_id
       if (to_back < to_front) std::reverse(nodes.begin(), nodes.end());
       const double gap = std::min(to_front, to_back);
       if (gap > kJoinTolerance_m) {
-        chosen.messages.push_back({MessageLevel::warning, input, {}, {},
+        chosen.messages.push_back({MessageLevel::warning,
+                                   input,
+                                   {},
+                                   {},
                                    "ways " + std::to_string(pieces[p - 1].second->id) + " and " +
                                        std::to_string(way->id) + " do not join: a gap of " + metres_text(gap) +
                                        ", bridged by a straight line",
@@ -292,9 +300,13 @@ ChosenRoute choose_route(const OsmData& data, const RouteChoice& choice, const s
                               (relation.name.empty() ? std::string() : " (" + relation.name + ")"));
     }
     ChosenRoute chosen;
-    chosen.messages.push_back({MessageLevel::error, input, {}, {},
-                               "relation " + std::to_string(*choice.relation) + " is not in the extract, or has no ways",
-                               {}});
+    chosen.messages.push_back(
+        {MessageLevel::error,
+         input,
+         {},
+         {},
+         "relation " + std::to_string(*choice.relation) + " is not in the extract, or has no ways",
+         {}});
     return chosen;
   }
   if (!choice.ways.empty()) {

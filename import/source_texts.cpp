@@ -20,9 +20,7 @@ class SourceText {
 
  private:
   // A record's own commas stay; its texts were made fit for their fields before.
-  static std::string field_text_keeping_commas(const std::string& utf8) {
-    return utf8_to_cp1252(utf8).value_or(utf8);
-  }
+  static std::string field_text_keeping_commas(const std::string& utf8) { return utf8_to_cp1252(utf8).value_or(utf8); }
   std::string bytes_;
 };
 

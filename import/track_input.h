@@ -21,7 +21,7 @@ struct TrackTags {
   int64_t way_id = 0;  // the OSM way the stretch belongs to; 0 for a GPS track
   bool tunnel = false;
   bool bridge = false;
-  std::string name;    // the way's tunnel or bridge name, UTF-8; empty when none
+  std::string name;      // the way's tunnel or bridge name, UTF-8; empty when none
   int maxspeed_kmh = 0;  // 0 when unknown
 };
 

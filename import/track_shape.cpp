@@ -113,8 +113,8 @@ Smoothed smooth(const std::vector<FramePoint>& points, const std::vector<double>
 FramePoint TrackShape::at(double chainage_m) const {
   if (line.size() == 1) return line.front();
   const auto upper = std::upper_bound(line_chainage.begin(), line_chainage.end(), chainage_m);
-  size_t i = static_cast<size_t>(std::clamp<std::ptrdiff_t>(upper - line_chainage.begin(), 1,
-                                                            static_cast<std::ptrdiff_t>(line.size()) - 1));
+  size_t i = static_cast<size_t>(
+      std::clamp<std::ptrdiff_t>(upper - line_chainage.begin(), 1, static_cast<std::ptrdiff_t>(line.size()) - 1));
   const double span = line_chainage[i] - line_chainage[i - 1];
   const double f = span > 0 ? std::clamp((chainage_m - line_chainage[i - 1]) / span, 0.0, 1.0) : 0.0;
   return {line[i - 1].x + f * (line[i].x - line[i - 1].x), line[i - 1].y + f * (line[i].y - line[i - 1].y)};
@@ -199,9 +199,9 @@ TrackShape shape_track(const std::vector<FramePoint>& input, const std::vector<d
     const double curvature = (vertex_curvature[i] + vertex_curvature[i + 1]) / 2;
     const double half_turn = std::min(std::abs(curvature * chord[i]) / 2, 1.0);
     const double arc = half_turn > 1e-9 ? chord[i] * half_turn / std::sin(half_turn) : chord[i];
-    const double ground = arc / ((point_scale[std::min(i, point_scale.size() - 1)] +
-                                  point_scale[std::min(i + 1, point_scale.size() - 1)]) /
-                                 2);
+    const double ground =
+        arc /
+        ((point_scale[std::min(i, point_scale.size() - 1)] + point_scale[std::min(i + 1, point_scale.size() - 1)]) / 2);
     middle[i] = shape.line_chainage[i] + ground / 2;
     shape.line_chainage[i + 1] = shape.line_chainage[i] + ground;
   }

@@ -40,8 +40,9 @@ bool has_error(const import::ImportMessages& messages) {
 std::string file_name_of(const std::string& path) { return utf8_text(utf8_path(path).filename()); }
 
 std::string shell_word(const std::string& word) {
-  if (!word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789@%+=:,./_-") ==
-                           std::string::npos) {
+  if (!word.empty() &&
+      word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789@%+=:,./_-") ==
+          std::string::npos) {
     return word;
   }
   std::string quoted = "'";
@@ -55,15 +56,22 @@ std::optional<import::TrackInput> read_track(FileStore& files, const ImportReque
   if (!request.gpx.empty()) {
     const import::GpxReading reading = import::read_gpx(files.read(request.gpx));
     if (reading.failure) {
-      messages.push_back({MessageLevel::error, request.gpx, reading.failure->line, reading.failure->column,
-                          reading.failure->what, {}});
+      messages.push_back({MessageLevel::error,
+                          request.gpx,
+                          reading.failure->line,
+                          reading.failure->column,
+                          reading.failure->what,
+                          {}});
       return std::nullopt;
     }
     if (!reading.segment_starts.empty()) {
-      messages.push_back({MessageLevel::warning, request.gpx, {}, {},
-                          std::to_string(reading.segment_starts.size() + 1) +
-                              " segments are joined in file order into one line",
-                          {}});
+      messages.push_back(
+          {MessageLevel::warning,
+           request.gpx,
+           {},
+           {},
+           std::to_string(reading.segment_starts.size() + 1) + " segments are joined in file order into one line",
+           {}});
     }
     import::TrackInput track;
     track.kind = import::TrackKind::recorded;
@@ -92,17 +100,18 @@ bool compiles_cleanly(const import::ImportedLine& line, const ImportRequest& req
   // Without a skeleton, the line is checked with the smallest train that reads.
   const std::string train = !line.train_source.empty()
                                 ? line.train_source
-                                : std::string("[generale]\r\n[aderenze]\r\naderenza,   0,    100\r\n[vel_limite]\r\n"
-                                              "velocita,   0,    80\r\n[fine]\r\n");
+                                : std::string(
+                                      "[generale]\r\n[aderenze]\r\naderenza,   0,    100\r\n[vel_limite]\r\n"
+                                      "velocita,   0,    80\r\n[fine]\r\n");
   std::vector<Diagnostic> diagnostics;
   const Compilation compilation = compile_sources(SourceTexts{{line.line_source, {}}, {train, {}}},
                                                   ascii_identity("import", "0"), true, &diagnostics);
   bool clean = compilation.status == CompileStatus::compiled && !compilation.error.is_set();
   for (const Diagnostic& d : diagnostics) clean = clean && d.severity != Severity::error;
   if (!clean) {
-    print_diagnostics(diagnostics, AuthorSources{request.line_output,
-                                                 request.train_output.empty() ? "train" : request.train_output,
-                                                 line.line_source, train});
+    print_diagnostics(diagnostics,
+                      AuthorSources{request.line_output, request.train_output.empty() ? "train" : request.train_output,
+                                    line.line_source, train});
   }
   return clean;
 }
@@ -179,8 +188,9 @@ int run_import(const ImportRequest& request) {
     files.replace(request.line_output, line.line_source);
     if (!request.train_output.empty()) files.replace(request.train_output, line.train_source);
     if (!request.map_output.empty()) {
-      files.replace(request.map_output,
-                    import::input_map_svg(line, request.name.empty() ? file_name_of(settings.track_input) : request.name));
+      files.replace(
+          request.map_output,
+          import::input_map_svg(line, request.name.empty() ? file_name_of(settings.track_input) : request.name));
     }
     if (request.report) std::fputs(import::summary_text(line).c_str(), stdout);
     if (!compiles_cleanly(line, request)) {
@@ -188,9 +198,10 @@ int run_import(const ImportRequest& request) {
       return 2;
     }
     std::printf("Wrote %s%s: %d m, %zu curves in %zu records, %zu gradient records, %zu tunnels, %zu stations.\n",
-                request.line_output.c_str(), request.train_output.empty() ? "" : (" and " + request.train_output).c_str(),
-                line.summary.length_m, line.summary.curves, line.summary.curve_records, line.summary.gradient_records,
-                line.summary.tunnels, line.summary.stations);
+                request.line_output.c_str(),
+                request.train_output.empty() ? "" : (" and " + request.train_output).c_str(), line.summary.length_m,
+                line.summary.curves, line.summary.curve_records, line.summary.gradient_records, line.summary.tunnels,
+                line.summary.stations);
     if (!request.train_output.empty()) {
       const std::string name = request.name.empty() ? "Imported" : request.name;
       std::printf("Compile them with:\n  %s compile --line %s --train %s --name %s --train-number 1 --out %s\n",
@@ -210,7 +221,8 @@ int run_import(const ImportRequest& request) {
 
 void add_import_command(CLI::App& app, int& status) {
   auto request = std::make_shared<ImportRequest>();
-  CLI::App* import = app.add_subcommand("import", "write a line source (and a train source skeleton) from OSM or GPS data");
+  CLI::App* import =
+      app.add_subcommand("import", "write a line source (and a train source skeleton) from OSM or GPS data");
   import->footer(
       "Reads the line from an OSM extract (--osm, chosen by --from/--to stations, --relation or --ways) or a\n"
       "GPS track (--gpx), its heights from elevation rasters (--dem, any format and reference system GDAL\n"
@@ -235,8 +247,9 @@ void add_import_command(CLI::App& app, int& status) {
       ->default_str("up");
   import->add_flag("--reverse", request->reverse, "run the line from its last point to its first");
   import->add_option("--name", request->name, "the line's name, for the sources' heading comment");
-  import->add_option("--min-gradient-length", request->min_gradient_length_m,
-                     "the shortest gradient section, in metres (default 200)")
+  import
+      ->add_option("--min-gradient-length", request->min_gradient_length_m,
+                   "the shortest gradient section, in metres (default 200)")
       ->check(CLI::Range(50, 100000));
   import->add_option("--line", request->line_output, "the line source to write")->required();
   import->add_option("--train", request->train_output, "the train source skeleton to write");
@@ -246,8 +259,8 @@ void add_import_command(CLI::App& app, int& status) {
   import->add_flag("--force", request->force, "replace output files that are already there");
   import->callback([request, &app, &status] {
     request->program = app.get_name();
-    status = run_import(*request);
-  });
-}
+  status = run_import(*request);
+});
+}  // namespace scenario
 
 }  // namespace scenario

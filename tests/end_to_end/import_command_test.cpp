@@ -47,10 +47,26 @@ testing::TempFolder* ImportCommand::folder_ = nullptr;
 
 TEST_F(ImportCommand, WritesSourcesThatThePrintedCommandCompilesAndPlotDraws) {
   const testing::TempFolder out;
-  const auto import = run_tool({"import", "--osm", folder_->file("line.osm.pbf"), "--from", line_->stations.front().name,
-                                "--to", line_->stations.back().name, "--dem", folder_->file("ground.tif"), "--line",
-                                "line.txt", "--train", "train.txt", "--name", "Synthetic", "--km-start", "12.5",
-                                "--report", "--map", "map.svg"},
+  const auto import = run_tool({"import",
+                                "--osm",
+                                folder_->file("line.osm.pbf"),
+                                "--from",
+                                line_->stations.front().name,
+                                "--to",
+                                line_->stations.back().name,
+                                "--dem",
+                                folder_->file("ground.tif"),
+                                "--line",
+                                "line.txt",
+                                "--train",
+                                "train.txt",
+                                "--name",
+                                "Aldano - Pian del Sole",
+                                "--km-start",
+                                "12.5",
+                                "--report",
+                                "--map",
+                                "map.svg"},
                                out.path());
   ASSERT_EQ(import.status, 0) << import.error_text;
   EXPECT_EQ(import.error_text, "");
@@ -111,7 +127,8 @@ TEST_F(ImportCommand, SaysWhyItWritesNothing) {
       {{"--osm", osm, "--from", "Aldano", "--to", "Atlantis", "--line", "l.txt"},
        osm + ": error: no station or halt named \"Atlantis\""},
       {{"--osm", osm, "--relation", "77", "--line", "l.txt"}, "relation 77 is not in the extract"},
-      {{"--osm", osm, "--ways", "1,2", "--line", "l.txt", "--km-direction", "sideways"}, "--km-direction is up or down"},
+      {{"--osm", osm, "--ways", "1,2", "--line", "l.txt", "--km-direction", "sideways"},
+       "--km-direction is up or down"},
       {{"--osm", osm, "--ways", "1", "--dem", folder_->file("there.txt"), "--line", "l.txt"},
        "there.txt: error: is not a raster GDAL reads"},
       {{"--osm", osm, "--ways", "1", "--line", folder_->file("there.txt")}, "is already there; nothing written"},
@@ -130,8 +147,8 @@ TEST_F(ImportCommand, SaysWhyItWritesNothing) {
 TEST_F(ImportCommand, WarnsOfWaysThatDoNotJoinAndWritesTheLineAnyway) {
   const testing::TempFolder out;
   // Ways 1 and 3 with way 2 between them left out.
-  const auto import = run_tool({"import", "--osm", folder_->file("line.osm.pbf"), "--ways", "1,3", "--line", "l.txt"},
-                               out.path());
+  const auto import =
+      run_tool({"import", "--osm", folder_->file("line.osm.pbf"), "--ways", "1,3", "--line", "l.txt"}, out.path());
   EXPECT_EQ(import.status, 0) << import.error_text;
   EXPECT_NE(import.error_text.find(": warning: ways 1 and 3 do not join: a gap of "), std::string::npos)
       << import.error_text;

@@ -1,7 +1,7 @@
 #include "import/elevation_model.h"
 
-#include <GeographicLib/UTMUPS.hpp>
 #include <gtest/gtest.h>
+#include <GeographicLib/UTMUPS.hpp>
 
 #include <cmath>
 
@@ -29,9 +29,9 @@ std::string degree_tile(double west, double north, long columns, long rows, doub
 TEST(ElevationModel, TilesSideBySideAreOneMosaicSampledBilinearly) {
   std::optional<RasterFailure> failure;
   // Two tiles meeting at 10.1 E, no cell shared.
-  const auto model = ElevationModel::open({{"west.tif", degree_tile(10.0, 46.1, 10, 10, 0.01)},
-                                           {"east.tif", degree_tile(10.1, 46.1, 10, 10, 0.01)}},
-                                          failure);
+  const auto model = ElevationModel::open(
+      {{"west.tif", degree_tile(10.0, 46.1, 10, 10, 0.01)}, {"east.tif", degree_tile(10.1, 46.1, 10, 10, 0.01)}},
+      failure);
   ASSERT_TRUE(model) << failure->what;
   for (const GeoPoint place : {GeoPoint{46.05, 10.05}, GeoPoint{46.0333, 10.0987}, GeoPoint{46.0333, 10.1},
                                GeoPoint{46.0777, 10.1041}, GeoPoint{46.012, 10.0061}}) {
@@ -53,8 +53,8 @@ TEST(ElevationModel, ReadsAProjectedRasterAndTellsItsVoids) {
     for (long c = 0; c < 50; ++c) cells.push_back(r == 20 && c == 20 ? kNoData : static_cast<float>(c));
   }
   std::optional<RasterFailure> failure;
-  const auto model = ElevationModel::open({{"utm.tif", testing::geotiff(50, 50, transform, 32632, cells, kNoData)}},
-                                          failure);
+  const auto model =
+      ElevationModel::open({{"utm.tif", testing::geotiff(50, 50, transform, 32632, cells, kNoData)}}, failure);
   ASSERT_TRUE(model) << failure->what;
   EXPECT_NEAR(model->cell_size_m(), 100, 1e-9);
   int zone = 0;
@@ -67,16 +67,15 @@ TEST(ElevationModel, ReadsAProjectedRasterAndTellsItsVoids) {
   EXPECT_NEAR(*height, (easting - 615000) / 100 - 0.5, 1e-6);
   // Beside the void at cell (20, 20).
   GeoPoint beside_void;
-  GeographicLib::UTMUPS::Reverse(32, true, 615000 + 20.8 * 100, 5155000 - 20.5 * 100, beside_void.lat,
-                                 beside_void.lon);
+  GeographicLib::UTMUPS::Reverse(32, true, 615000 + 20.8 * 100, 5155000 - 20.5 * 100, beside_void.lat, beside_void.lon);
   EXPECT_FALSE(model->height_at(beside_void));
   EXPECT_EQ(model->last_gap(), ElevationModel::Gap::void_cell);
 }
 
 TEST(ElevationModel, RefusesWhatIsNoRaster) {
   std::optional<RasterFailure> failure;
-  EXPECT_FALSE(ElevationModel::open({{"x.tif", degree_tile(10, 46, 2, 2, 0.1)}, {"notes.txt", "no raster here"}},
-                                    failure));
+  EXPECT_FALSE(
+      ElevationModel::open({{"x.tif", degree_tile(10, 46, 2, 2, 0.1)}, {"notes.txt", "no raster here"}}, failure));
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->name, "notes.txt");
   EXPECT_NE(failure->what.find("is not a raster GDAL reads"), std::string::npos);

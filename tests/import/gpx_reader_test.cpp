@@ -30,9 +30,9 @@ TEST(GpxReader, ReadsTrackPointsInOrderWithTheirHeightsAndJoinsSegments) {
 }
 
 TEST(GpxReader, AFileOfRoutesGivesItsRoutePoints) {
-  const GpxReading reading =
-      read_gpx("<gpx><rte><rtept lat=\"1\" lon=\"2\"/><rtept lat=\"3\" lon=\"4\"/></rte><rte><rtept lat=\"5\" "
-               "lon=\"6\"/></rte></gpx>");
+  const GpxReading reading = read_gpx(
+      "<gpx><rte><rtept lat=\"1\" lon=\"2\"/><rtept lat=\"3\" lon=\"4\"/></rte><rte><rtept lat=\"5\" "
+      "lon=\"6\"/></rte></gpx>");
   ASSERT_FALSE(reading.failure);
   ASSERT_EQ(reading.points.size(), 3U);
   EXPECT_DOUBLE_EQ(reading.points[2].place.lon, 6);

@@ -76,9 +76,9 @@ TEST(LineImport, TellsWhatTheDataCannotGive) {
   const ImportedLine line = import_line(track_of(points, TrackKind::recorded), nullptr, settings);
   ASSERT_TRUE(line.written) << messages_of(line);
   const std::string told = messages_of(line);
-  for (const char* expected : {" m apart from ", "is not reliable", "tighter than the tightest curve class (333 m)",
-                               "outside the format's -100 to 155; written as 155",
-                               "no station or halt within 300 m of the line"}) {
+  for (const char* expected :
+       {" m apart from ", "is not reliable", "tighter than the tightest curve class (333 m)",
+        "outside the format's -100 to 155; written as 155", "no station or halt within 300 m of the line"}) {
     EXPECT_NE(told.find(expected), std::string::npos) << expected << "\n" << told;
   }
 }
@@ -91,7 +91,8 @@ TEST(LineImport, AnElevationModelWithVoidsOrWithoutTheLineIsTold) {
     for (long c = 0; c < 60; ++c) cells.push_back(r >= 30 && r < 40 ? -9999.0F : static_cast<float>(c));
   }
   std::optional<RasterFailure> failure;
-  const auto model = ElevationModel::open({{"g.tif", testing::geotiff(60, 100, transform, 4326, cells, -9999)}}, failure);
+  const auto model =
+      ElevationModel::open({{"g.tif", testing::geotiff(60, 100, transform, 4326, cells, -9999)}}, failure);
   ASSERT_TRUE(model);
   ImportSettings settings;
   settings.elevation_input = "g.tif";

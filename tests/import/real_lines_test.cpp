@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 const fs::path kRailways = SCENARIO_SHARED_DATA;
 
-#define SKIP_WITHOUT(path)                                                                            \
+#define SKIP_WITHOUT(path) \
   if (!fs::exists(path)) GTEST_SKIP() << (path).string() << " is absent: the real lines lie in ../shared"
 
 // Heights every 50 m integrated from a compiled route's gradient bytes, from `start_m` above the datum.
@@ -62,10 +62,9 @@ TEST(RealLines, BayreuthNeuenmarktFromOsmAndSrtmMatchesThePublishedKilometresAnd
   const ChosenRoute route = choose_route(reading.data, {"Bindlach", "Harsdorf", {}, {}}, "north-bayreuth.osm.gz");
   ASSERT_TRUE(route.track);
   std::optional<RasterFailure> failure;
-  const auto elevations = ElevationModel::open(
-      {{"N49E011.hgt.zip", testing::read_file(folder / "N49E011.hgt.zip")},
-       {"N50E011.hgt.zip", testing::read_file(folder / "N50E011.hgt.zip")}},
-      failure);
+  const auto elevations = ElevationModel::open({{"N49E011.hgt.zip", testing::read_file(folder / "N49E011.hgt.zip")},
+                                                {"N50E011.hgt.zip", testing::read_file(folder / "N50E011.hgt.zip")}},
+                                               failure);
   ASSERT_TRUE(elevations) << failure->what;
   ImportSettings settings;
   settings.train = true;
@@ -92,12 +91,12 @@ TEST(RealLines, BayreuthNeuenmarktFromOsmAndSrtmMatchesThePublishedKilometresAnd
   const double harsdorf = heights[static_cast<size_t>(line.stations[2].position_m / 50)];
   EXPECT_NEAR(bindlach, 356, 6);
   EXPECT_NEAR(harsdorf, 344, 6);
-  std::printf("[ measured ] Bindlach-Harsdorf: %d m (published 6273 m), Ramsenthal at %.0f m (published 3278 m), "
-              "heights from the gradients: Bindlach %.1f m (356), Harsdorf %.1f m (344); %zu curves, smallest radius "
-              "%.0f m, %zu gradient records, steepest %d per mille\n",
-              line.summary.length_m, line.stations[1].chainage_m, bindlach, harsdorf, line.summary.curves,
-              line.summary.smallest_radius_m.value_or(0), line.summary.gradient_records,
-              line.summary.steepest_per_mille);
+  std::printf(
+      "[ measured ] Bindlach-Harsdorf: %d m (published 6273 m), Ramsenthal at %.0f m (published 3278 m), "
+      "heights from the gradients: Bindlach %.1f m (356), Harsdorf %.1f m (344); %zu curves, smallest radius "
+      "%.0f m, %zu gradient records, steepest %d per mille\n",
+      line.summary.length_m, line.stations[1].chainage_m, bindlach, harsdorf, line.summary.curves,
+      line.summary.smallest_radius_m.value_or(0), line.summary.gradient_records, line.summary.steepest_per_mille);
 }
 
 // The line km and gradient (per mille) of each gradient sample; level where the data has none.
@@ -167,8 +166,8 @@ TEST(RealLines, AnnabergSchwarzenbergFromSurveyGeometryFindsThePublishedRadiusAn
   const std::vector<double> heights = compiled_heights(compilation, line.heights_m.front());
   double worst = 0;
   std::string shown;
-  for (const auto& [km, published] : std::vector<std::pair<double, double>>{
-           {5941, 587}, {7240, 584}, {10645, 623}, {18130, 484}, {19400, 462}}) {
+  for (const auto& [km, published] :
+       std::vector<std::pair<double, double>>{{5941, 587}, {7240, 584}, {10645, 623}, {18130, 484}, {19400, 462}}) {
     const double height = heights[static_cast<size_t>(std::lround(km / 50))];
     worst = std::max(worst, std::abs(height - published));
     shown += " " + std::to_string(std::lround(height)) + " (" + std::to_string(std::lround(published)) + ")";
@@ -212,11 +211,12 @@ TEST(RealLines, AnnabergSchwarzenbergFromSurveyGeometryFindsThePublishedRadiusAn
       worst_stretch = std::max(worst_stretch, std::abs(cross / norm * (plan[i] - pc) - (real[i] - rc)));
     }
   }
-  std::printf("[ measured ] Annaberg-Schwarzenberg: %d m (published 24114 m), smallest radius %.0f m (published 190 m), "
-              "%zu runs tighter than 333 m, %zu curves in %zu records, steepest %d per mille (25), station heights%s; "
-              "plan within %.0f m of the survey in every 2 km stretch\n",
-              line.summary.length_m, *line.summary.smallest_radius_m, tight, line.summary.curves,
-              line.summary.curve_records, line.summary.steepest_per_mille, shown.c_str(), worst_stretch);
+  std::printf(
+      "[ measured ] Annaberg-Schwarzenberg: %d m (published 24114 m), smallest radius %.0f m (published 190 m), "
+      "%zu runs tighter than 333 m, %zu curves in %zu records, steepest %d per mille (25), station heights%s; "
+      "plan within %.0f m of the survey in every 2 km stretch\n",
+      line.summary.length_m, *line.summary.smallest_radius_m, tight, line.summary.curves, line.summary.curve_records,
+      line.summary.steepest_per_mille, shown.c_str(), worst_stretch);
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ Measured measure(const SyntheticLine& truth, const ImportedLine& imported) {
   m.true_sections = truth.sections.size();
 
   m.tunnel_covered = true;
-  for (auto cell = static_cast<size_t>(truth.tunnel_start_m / 50); static_cast<double>(cell * 50) < truth.tunnel_end_m; ++cell) {
+  for (auto cell = static_cast<size_t>(truth.tunnel_start_m / 50); static_cast<double>(cell * 50) < truth.tunnel_end_m;
+       ++cell) {
     m.tunnel_covered = m.tunnel_covered && model.cells[cell].mountain_type == 2;
   }
 
@@ -114,10 +115,11 @@ Measured measure(const SyntheticLine& truth, const ImportedLine& imported) {
 }
 
 void print(const char* what, const Measured& m) {
-  std::printf("[ measured ] %s: plan within %.1f m in every 2 km stretch, length off by %.3f %%, heights within %.2f m, "
-              "%zu gradient records for %zu sections, tunnel %s, %zu stations within %.0f m\n",
-              what, m.worst_stretch_m, m.length_error * 100, m.worst_height_m, m.gradient_records, m.true_sections,
-              m.tunnel_covered ? "covered" : "NOT covered", m.stations, m.worst_station_m);
+  std::printf(
+      "[ measured ] %s: plan within %.1f m in every 2 km stretch, length off by %.3f %%, heights within %.2f m, "
+      "%zu gradient records for %zu sections, tunnel %s, %zu stations within %.0f m\n",
+      what, m.worst_stretch_m, m.length_error * 100, m.worst_height_m, m.gradient_records, m.true_sections,
+      m.tunnel_covered ? "covered" : "NOT covered", m.stations, m.worst_station_m);
 }
 
 ImportSettings settings_with_train() {

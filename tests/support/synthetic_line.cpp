@@ -1,10 +1,10 @@
 #include "support/synthetic_line.h"
 
-#include <GeographicLib/TransverseMercator.hpp>
-#include <GeographicLib/UTMUPS.hpp>
 #include <cpl_vsi.h>
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
+#include <GeographicLib/TransverseMercator.hpp>
+#include <GeographicLib/UTMUPS.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +35,8 @@ double start_northing() {
   return y;
 }
 
-const char* const kStationNames[] = {"Aldano", "Città Alta", "Borgoverde", "Pian del Sole", "Montevalle",
-                                     "Rocca Nera", "Saltello", "Valfonda", "Castelmare", "Prà di Sopra"};
+const char* const kStationNames[] = {"Aldano",     "Città Alta", "Borgoverde", "Pian del Sole", "Montevalle",
+                                     "Rocca Nera", "Saltello",   "Valfonda",   "Castelmare",    "Prà di Sopra"};
 
 }  // namespace
 
@@ -51,7 +51,9 @@ void SyntheticLine::place(double chainage_m, double& lat, double& lon) const {
 
 SyntheticLine make_synthetic_line(const SyntheticLineShape& shape) {
   std::mt19937 random(shape.seed);
-  const auto uniform = [&random](double low, double high) { return std::uniform_real_distribution<>(low, high)(random); };
+  const auto uniform = [&random](double low, double high) {
+    return std::uniform_real_distribution<>(low, high)(random);
+  };
   SyntheticLine line;
   line.central_lon = kStartLon;
   const auto metres = static_cast<size_t>(std::lround(shape.length_m));
@@ -63,8 +65,7 @@ SyntheticLine make_synthetic_line(const SyntheticLineShape& shape) {
   double heading_so_far = first_heading;
   size_t at = static_cast<size_t>(uniform(400, 1200));
   while (at < metres) {
-    const double radius =
-        std::exp(uniform(std::log(shape.min_radius_m), std::log(shape.max_radius_m)));
+    const double radius = std::exp(uniform(std::log(shape.min_radius_m), std::log(shape.max_radius_m)));
     const double angle = uniform(shape.min_angle_deg, shape.max_angle_deg) * std::numbers::pi / 180;
     const auto arc = static_cast<size_t>(std::lround(radius * angle));
     if (at + arc + 300 > metres) break;
@@ -122,7 +123,8 @@ SyntheticLine make_synthetic_line(const SyntheticLineShape& shape) {
 
   // Stations 25 m off the track, on either side in turn, the first and last beside its ends.
   std::vector<double> at_chainage = {0};
-  for (double s = shape.station_spacing_m; s < line.length_m - shape.station_spacing_m / 2; s += shape.station_spacing_m) {
+  for (double s = shape.station_spacing_m; s < line.length_m - shape.station_spacing_m / 2;
+       s += shape.station_spacing_m) {
     at_chainage.push_back(s);
   }
   at_chainage.push_back(line.length_m);
@@ -147,7 +149,9 @@ SyntheticLine make_synthetic_line(const SyntheticLineShape& shape) {
 void write_osm_extract(const SyntheticLine& line, const std::string& path, const std::string& format,
                        const OsmFiller& filler) {
   std::mt19937 random(7);
-  const auto uniform = [&random](double low, double high) { return std::uniform_real_distribution<>(low, high)(random); };
+  const auto uniform = [&random](double low, double high) {
+    return std::uniform_real_distribution<>(low, high)(random);
+  };
   // Nodes on the track, with one at each tunnel portal.
   std::vector<double> chainage = {0};
   while (chainage.back() < line.length_m) {
@@ -407,6 +411,5 @@ std::string geotiff(long columns, long rows, const double transform[6], int epsg
   CPLFree(bytes);
   return out;
 }
-
 
 }  // namespace scenario::testing

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/services.h"
+#include "platform/platform.h"
 
 namespace scenario {
 

@@ -2,7 +2,7 @@
 // whatever the machine offers. The tests hold the shipped builder against it.
 
 #include "app/build_driver.h"
-#include "platform/headless_platform.h"
+#include "platform/linux/headless_platform.h"
 
 int main() {
   scenario::HeadlessPlatform platform;

@@ -1,4 +1,4 @@
-#include "platform/posix_file_system.h"
+#include "platform/linux/file_system.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -20,9 +20,9 @@ int descriptor(const PendingFile& file) { return static_cast<int>(file.handle); 
 
 }  // namespace
 
-PosixFileSystem::PosixFileSystem() { ::signal(SIGXFSZ, SIG_IGN); }
+LinuxFileSystem::LinuxFileSystem() { ::signal(SIGXFSZ, SIG_IGN); }
 
-CallStatus PosixFileSystem::create_unnamed(const std::string& folder, PendingFile& file) {
+CallStatus LinuxFileSystem::create_unnamed(const std::string& folder, PendingFile& file) {
   const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0) {
     // How file systems without unnamed files refuse them; a kernel older than
@@ -35,7 +35,7 @@ CallStatus PosixFileSystem::create_unnamed(const std::string& folder, PendingFil
   return CallStatus::done();
 }
 
-CallStatus PosixFileSystem::create_named(const std::string& name, PendingFile& file) {
+CallStatus LinuxFileSystem::create_named(const std::string& name, PendingFile& file) {
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return refusal(errno == EEXIST ? Code::name_taken : Code::failed);
   file.handle = fd;
@@ -43,7 +43,7 @@ CallStatus PosixFileSystem::create_named(const std::string& name, PendingFile& f
   return CallStatus::done();
 }
 
-CallStatus PosixFileSystem::write(PendingFile& file, std::string_view bytes) {
+CallStatus LinuxFileSystem::write(PendingFile& file, std::string_view bytes) {
   const char* data = bytes.data();
   size_t size = bytes.size();
   while (size > 0) {
@@ -58,11 +58,11 @@ CallStatus PosixFileSystem::write(PendingFile& file, std::string_view bytes) {
   return CallStatus::done();
 }
 
-CallStatus PosixFileSystem::sync(PendingFile& file) {
+CallStatus LinuxFileSystem::sync(PendingFile& file) {
   return ::fsync(descriptor(file)) == 0 ? CallStatus::done() : refusal();
 }
 
-CallStatus PosixFileSystem::link(PendingFile& file, const std::string& name) {
+CallStatus LinuxFileSystem::link(PendingFile& file, const std::string& name) {
   // Through the file's entry in /proc, as any user may; where /proc is not
   // mounted, through the descriptor itself, which needs a privilege.
   const std::string entry = "/proc/self/fd/" + std::to_string(descriptor(file));
@@ -76,17 +76,17 @@ CallStatus PosixFileSystem::link(PendingFile& file, const std::string& name) {
   return CallStatus::done();
 }
 
-CallStatus PosixFileSystem::close(PendingFile& file) {
+CallStatus LinuxFileSystem::close(PendingFile& file) {
   const int fd = descriptor(file);
   file.handle = -1;
   return ::close(fd) == 0 ? CallStatus::done() : refusal();
 }
 
-CallStatus PosixFileSystem::rename(const std::string& from, const std::string& to) {
+CallStatus LinuxFileSystem::rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? CallStatus::done() : refusal();
 }
 
-CallStatus PosixFileSystem::sync_folder(const std::string& folder) {
+CallStatus LinuxFileSystem::sync_folder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return refusal();
   // EINVAL: a file system that keeps no folders on a disk of its own.
@@ -95,11 +95,11 @@ CallStatus PosixFileSystem::sync_folder(const std::string& folder) {
   return status;
 }
 
-CallStatus PosixFileSystem::remove(const std::string& path) {
+CallStatus LinuxFileSystem::remove(const std::string& path) {
   return ::unlink(path.c_str()) == 0 || errno == ENOENT ? CallStatus::done() : refusal();
 }
 
-CallStatus PosixFileSystem::read(const std::string& path, std::string& bytes) {
+CallStatus LinuxFileSystem::read(const std::string& path, std::string& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return refusal();
   bytes.clear();
@@ -119,7 +119,7 @@ CallStatus PosixFileSystem::read(const std::string& path, std::string& bytes) {
   return CallStatus::done();
 }
 
-bool PosixFileSystem::is_regular_file(const std::string& path) {
+bool LinuxFileSystem::is_regular_file(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/folder_lock.h"
-#include "platform/windows_text.h"
+#include "platform/windows/text.h"
 
 namespace scenario {
 namespace {

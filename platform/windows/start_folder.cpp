@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/services.h"
+#include "platform/platform.h"
 #include "platform/start_folder.h"
-#include "platform/windows_text.h"
+#include "platform/windows/text.h"
 
 namespace scenario {
 

@@ -1,4 +1,4 @@
-#include "platform/fltk_windows.h"
+#include "platform/fltk/desktop_windows.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/application_title.h"
-#include "platform/desktop_module.h"
+#include "platform/fltk/desktop_module.h"
 #include "platform/waiting_window_layout.h"
 
 namespace scenario {

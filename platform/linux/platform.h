@@ -3,12 +3,12 @@
 // What every Linux backend shares: POSIX files, the executable's folder, "/"
 // between folder and name, and the ending of the process.
 
-#include "platform/posix_file_store.h"
-#include "platform/services.h"
+#include "platform/linux/file_store.h"
+#include "platform/platform.h"
 
 namespace scenario {
 
-class PosixPlatform : public Platform {
+class LinuxPlatform : public Platform {
  public:
   std::string start_folder() override;
   char path_separator() const override { return '/'; }
@@ -17,7 +17,7 @@ class PosixPlatform : public Platform {
   [[noreturn]] void end_process(int status) override;
 
  private:
-  PosixFileStore files_;
+  LinuxFileStore files_;
 };
 
 }  // namespace scenario

@@ -1,4 +1,4 @@
-#include "platform/windows_platform.h"
+#include "platform/windows/platform.h"
 
 #include <windows.h>
 
@@ -9,7 +9,7 @@
 #include "platform/start_folder.h"
 #include "platform/terminal_lines.h"
 #include "platform/waiting_window_layout.h"
-#include "platform/windows_text.h"
+#include "platform/windows/text.h"
 
 namespace scenario {
 namespace {

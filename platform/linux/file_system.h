@@ -7,11 +7,11 @@
 
 namespace scenario {
 
-class PosixFileSystem : public FileSystem {
+class LinuxFileSystem : public FileSystem {
  public:
   // A file-size limit (ulimit -f) then ends a write with EFBIG, reported like
   // a full disk, instead of killing the process with SIGXFSZ half-way through.
-  PosixFileSystem();
+  LinuxFileSystem();
 
   std::string_view separators() const override { return "/"; }
   CallStatus create_unnamed(const std::string& folder, PendingFile& file) override;

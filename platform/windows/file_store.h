@@ -3,7 +3,7 @@
 // Whole-file access on Windows: the replace protocol over the system's calls.
 
 #include "platform/replacing_file_store.h"
-#include "platform/windows_file_system.h"
+#include "platform/windows/file_system.h"
 
 namespace scenario {
 

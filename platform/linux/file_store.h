@@ -2,17 +2,17 @@
 
 // Whole-file access on Linux: the replace protocol over the system's calls.
 
-#include "platform/posix_file_system.h"
+#include "platform/linux/file_system.h"
 #include "platform/replacing_file_store.h"
 
 namespace scenario {
 
-class PosixFileStore : public ReplacingFileStore {
+class LinuxFileStore : public ReplacingFileStore {
  public:
-  PosixFileStore() : ReplacingFileStore(system_) {}
+  LinuxFileStore() : ReplacingFileStore(system_) {}
 
  private:
-  PosixFileSystem system_;
+  LinuxFileSystem system_;
 };
 
 }  // namespace scenario

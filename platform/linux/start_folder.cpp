@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/services.h"
+#include "platform/platform.h"
 #include "platform/start_folder.h"
 
 namespace scenario {

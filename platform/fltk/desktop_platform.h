@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "platform/desktop_module.h"
-#include "platform/posix_platform.h"
+#include "platform/fltk/desktop_module.h"
+#include "platform/linux/platform.h"
 
 namespace scenario {
 
-class DesktopPlatform : public PosixPlatform {
+class DesktopPlatform : public LinuxPlatform {
  public:
   // Takes over windows the module has opened.
   DesktopPlatform(const DesktopModule& module, DesktopWindows* windows) : module_(module), windows_(windows) {}

@@ -1,5 +1,5 @@
-#include "platform/desktop_platform.h"
-#include "platform/headless_platform.h"
+#include "platform/fltk/desktop_platform.h"
+#include "platform/linux/headless_platform.h"
 #include "platform/platform_factory.h"
 
 namespace scenario {

@@ -3,7 +3,7 @@
 #include <shellapi.h>
 
 #include "platform/command_line.h"
-#include "platform/windows_text.h"
+#include "platform/windows/text.h"
 
 namespace scenario {
 

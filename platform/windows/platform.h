@@ -3,8 +3,8 @@
 // The Windows backend: the waiting window and the fatal report as Win32
 // windows, files through WindowsFileStore, "\" between folder and name.
 
-#include "platform/services.h"
-#include "platform/windows_file_store.h"
+#include "platform/platform.h"
+#include "platform/windows/file_store.h"
 
 namespace scenario {
 

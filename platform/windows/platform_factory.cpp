@@ -1,5 +1,5 @@
 #include "platform/platform_factory.h"
-#include "platform/windows_platform.h"
+#include "platform/windows/platform.h"
 
 namespace scenario {
 

@@ -1,8 +1,8 @@
-#include "platform/windows_file_system.h"
+#include "platform/windows/file_system.h"
 
 #include <windows.h>
 
-#include "platform/windows_text.h"
+#include "platform/windows/text.h"
 
 namespace scenario {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/desktop_platform.h"
+#include "platform/fltk/desktop_platform.h"
 
 #include <dlfcn.h>
 #include <sys/mman.h>

@@ -3,11 +3,11 @@
 // The backend for machines without a desktop: the waiting window and the fatal
 // report become lines on standard error.
 
-#include "platform/posix_platform.h"
+#include "platform/linux/platform.h"
 
 namespace scenario {
 
-class HeadlessPlatform : public PosixPlatform {
+class HeadlessPlatform : public LinuxPlatform {
  public:
   void show_waiting_window() override;
   int show_fatal_report(const std::string& message) override;

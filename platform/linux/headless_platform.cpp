@@ -1,4 +1,4 @@
-#include "platform/headless_platform.h"
+#include "platform/linux/headless_platform.h"
 
 #include "platform/terminal_lines.h"
 #include "platform/waiting_window_layout.h"

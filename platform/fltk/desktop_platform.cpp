@@ -1,98 +1,101 @@
 #include "platform/fltk/desktop_platform.h"
 
-#include <dlfcn.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <string_view>
+#include <exception>
 
 #include "platform/terminal_lines.h"
 #include "platform/waiting_window_layout.h"
 
-// The desktop module's bytes, built into the program (desktop_module_bytes.cpp).
-extern "C" const unsigned char scenario_desktop_module_begin[];
-extern "C" const unsigned char scenario_desktop_module_end[];
-
 namespace scenario {
 namespace {
 
-// Writes the module's bytes into an open, empty file and loads it by `path`;
-// closes the file, which the loaded module no longer needs.
-void* load_through(int descriptor, const std::string& path, std::string_view bytes, std::string& why_not) {
-  void* module = nullptr;
-  std::string_view rest = bytes;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(descriptor, rest.data(), rest.size());
-    if (written <= 0) break;
-    rest.remove_prefix(static_cast<size_t>(written));
-  }
-  if (!rest.empty()) {
-    why_not = "cannot write it out";
-  } else if ((module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) == nullptr) {
-    why_not = ::dlerror();
-  }
-  ::close(descriptor);
-  return module;
+bool names_something(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
 }
 
-// Loads the module from a file in memory: the program is a single file that
-// may be copied anywhere, so the module cannot wait beside it on the disk.
-// Where memory files cannot be loaded (a system that forbids running them),
-// a temporary file serves, deleted as soon as it is loaded.
-void* load_module(std::string& why_not) {
-  const std::string_view bytes(reinterpret_cast<const char*>(scenario_desktop_module_begin),
-                               static_cast<size_t>(scenario_desktop_module_end - scenario_desktop_module_begin));
-  if (const int in_memory = ::memfd_create("scenario_desktop", MFD_CLOEXEC); in_memory != -1) {
-    if (void* module = load_through(in_memory, "/proc/self/fd/" + std::to_string(in_memory), bytes, why_not)) {
-      return module;
-    }
+// Runs a call on the windows; gives the failure's own words, or nothing when it worked.
+template <typename Call>
+std::optional<std::string> failure_of(Call call) noexcept {
+  try {
+    call();
+    return std::nullopt;
+  } catch (const std::exception& failure) {
+    return std::string(failure.what());
+  } catch (...) {
+    return std::string("unknown failure");
   }
-  const char* temporary_folder = std::getenv("TMPDIR");
-  std::string name =
-      std::string(temporary_folder && *temporary_folder ? temporary_folder : "/tmp") + "/scenario_desktop-XXXXXX";
-  const int on_disk = ::mkstemp(name.data());
-  if (on_disk == -1) {
-    why_not = "cannot write it out";
-    return nullptr;
-  }
-  void* module = load_through(on_disk, name, bytes, why_not);
-  ::unlink(name.c_str());
-  return module;
 }
 
 }  // namespace
 
-DesktopPlatform::~DesktopPlatform() { module_.close(windows_); }
+bool desktop_named() { return names_something("DISPLAY") || names_something("WAYLAND_DISPLAY"); }
+
+DesktopPlatform::DesktopPlatform() {
+  if (!names_something("DISPLAY")) {
+    // A Wayland desktop without an X display beside it.
+    go_without_windows("no desktop window: the desktop offers no X display (DISPLAY is not set)");
+    return;
+  }
+  std::string why_not;
+  if (const auto failure = failure_of([&] { windows_ = DesktopWindows::open(why_not); })) {
+    // The build still runs, as on a server.
+    say_on_terminal("no desktop window: " + *failure);
+    go_without_windows("no desktop window: " + *failure);
+  } else if (!windows_) {
+    // Said only in the note: on a terminal the run reads as a run without a display.
+    go_without_windows("no desktop window: " + why_not);
+  }
+}
+
+DesktopPlatform::~DesktopPlatform() = default;
+
+void DesktopPlatform::go_without_windows(const std::string& why) {
+  windows_.reset();
+  // From a terminal the lines are there to read.
+  if (::isatty(STDERR_FILENO) != 1 && !note_) note_ = why + "\n";
+}
+
+void DesktopPlatform::say(const std::string& line) {
+  say_on_terminal(line);
+  if (note_) *note_ += line + "\n";
+}
 
 void DesktopPlatform::show_waiting_window() {
-  say_on_terminal(kWaitingText);
-  module_.show_waiting_window(windows_);
+  say(kWaitingText);
+  if (!windows_) return;
+  if (const auto failure = failure_of([&] { windows_->show_waiting_window(); })) {
+    const std::string line = "the waiting window could not be shown: " + *failure;
+    say_on_terminal(line);
+    go_without_windows(line);
+  }
 }
 
 int DesktopPlatform::show_fatal_report(const std::string& message) {
-  say_on_terminal(message);
-  return module_.show_fatal_report(windows_, message.c_str());
+  say(message);
+  if (!windows_) return 1;  // the OK button's code, as the headless report gives
+  int pressed = 0;
+  if (const auto failure = failure_of([&] { pressed = windows_->show_fatal_report(message); })) {
+    const std::string line = "the report could not be shown: " + *failure;
+    say_on_terminal(line);
+    go_without_windows(line);
+    // The report itself, which the box did not show.
+    if (note_) *note_ += message + "\n";
+  }
+  return pressed;
 }
 
-std::unique_ptr<Platform> open_desktop() {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') return nullptr;
-  std::string why_not;
-  void* module = load_module(why_not);
-  const auto entry = module ? reinterpret_cast<DesktopModuleEntry>(::dlsym(module, kDesktopModuleEntryName)) : nullptr;
-  if (entry == nullptr) {
-    // Without the desktop's libraries the build still runs, as on a server.
-    say_on_terminal("no desktop window: " + why_not);
-    return nullptr;
+void DesktopPlatform::end_process(int status) {
+  if (note_) {
+    try {
+      files().replace(start_folder() + path_separator() + kMissingWindowNote, *note_);
+    } catch (const std::exception& failure) {
+      say_on_terminal(std::string("the note of the missing window could not be written: ") + failure.what());
+    }
   }
-  // The module stays loaded to the end of the process: FLTK keeps state of its own.
-  const DesktopModule& calls = *entry();
-  DesktopWindows* windows = calls.open();
-  if (windows == nullptr) return nullptr;
-  return std::make_unique<DesktopPlatform>(calls, windows);
+  LinuxPlatform::end_process(status);
 }
 
 }  // namespace scenario

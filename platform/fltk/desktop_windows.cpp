@@ -9,13 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <exception>
 #include <memory>
 #include <string>
 
 #include "platform/application_title.h"
-#include "platform/fltk/desktop_module.h"
 #include "platform/waiting_window_layout.h"
 
 namespace scenario {
@@ -70,21 +67,25 @@ Resolution screen_resolution(Display* display) {
 
 void close_box(Fl_Widget*, void* box) { static_cast<Fl_Window*>(box)->hide(); }
 
-class FltkWindows {
- public:
-  // Takes over the open display and hands it to FLTK.
-  explicit FltkWindows(Display* display);
-  ~FltkWindows();
+}  // namespace
 
-  void show_waiting_window();
-  int show_fatal_report(const std::string& message);
+std::unique_ptr<DesktopWindows> DesktopWindows::open(std::string& why_not) {
+  // Asked to open a display it cannot reach, FLTK ends the process before the
+  // build has written anything: the display is opened here first.
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    why_not = std::string("cannot open display \"") + XDisplayName(nullptr) + "\"";
+    return nullptr;
+  }
+  try {
+    return std::unique_ptr<DesktopWindows>(new DesktopWindows(display));
+  } catch (...) {
+    XCloseDisplay(display);
+    throw;
+  }
+}
 
- private:
-  Display* display_;
-  std::unique_ptr<Fl_Window> waiting_window_;
-};
-
-FltkWindows::FltkWindows(Display* display) : display_(display) {
+DesktopWindows::DesktopWindows(Display* display) : display_(display) {
   fl_open_display(display_);
   // 'B' asks for bold; fontconfig takes the first family of the list that is
   // installed. Where the form's face is missing, a face of Arial's metrics keeps
@@ -93,12 +94,12 @@ FltkWindows::FltkWindows(Display* display) : display_(display) {
   Fl::set_font(kWaitingFont, face.c_str());
 }
 
-FltkWindows::~FltkWindows() {
+DesktopWindows::~DesktopWindows() {
   waiting_window_.reset();
   fl_close_display();
 }
 
-void FltkWindows::show_waiting_window() {
+void DesktopWindows::show_waiting_window() {
   const Resolution dpi = screen_resolution(display_);
   const WaitingWindowPixels px = waiting_window_pixels(dpi.horizontal, dpi.vertical);
 
@@ -119,7 +120,7 @@ void FltkWindows::show_waiting_window() {
   waiting_window_ = std::move(window);
 }
 
-int FltkWindows::show_fatal_report(const std::string& message) {
+int DesktopWindows::show_fatal_report(const std::string& message) {
   constexpr int margin = 16;
   constexpr int button_width = 80;
   constexpr int button_height = 26;
@@ -146,59 +147,4 @@ int FltkWindows::show_fatal_report(const std::string& message) {
   return kOkButtonCode;
 }
 
-}  // namespace
 }  // namespace scenario
-
-// The module's side of desktop_module.h. Nothing may leave these calls as an
-// exception: a window that cannot be drawn is told on the terminal, where the
-// builder has said the window's own line already.
-namespace {
-
-using scenario::FltkWindows;
-
-FltkWindows* windows_of(DesktopWindows* windows) { return reinterpret_cast<FltkWindows*>(windows); }
-
-// Runs a call of the module's; a failure is said on the terminal and the call gives `otherwise`.
-template <typename Result, typename Call>
-Result told_on_failure(const char* what, Result otherwise, Call call) noexcept {
-  try {
-    return call();
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "%s: %s\n", what, failure.what());
-  } catch (...) {
-    std::fprintf(stderr, "%s: unknown failure\n", what);
-  }
-  return otherwise;
-}
-
-DesktopWindows* open_windows() noexcept {
-  // Asked to open a display it cannot reach, FLTK ends the process before the
-  // build has written anything: the display is opened here first.
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return nullptr;
-  FltkWindows* windows = told_on_failure("no desktop window", static_cast<FltkWindows*>(nullptr),
-                                         [&] { return new FltkWindows(display); });
-  if (windows == nullptr) XCloseDisplay(display);
-  return reinterpret_cast<DesktopWindows*>(windows);
-}
-
-void show_waiting_window(DesktopWindows* windows) noexcept {
-  told_on_failure("the waiting window could not be shown", true, [&] {
-    windows_of(windows)->show_waiting_window();
-    return true;
-  });
-}
-
-int show_fatal_report(DesktopWindows* windows, const char* message) noexcept {
-  return told_on_failure("the report could not be shown", 0,
-                         [&] { return windows_of(windows)->show_fatal_report(message); });
-}
-
-void close_windows(DesktopWindows* windows) noexcept { delete windows_of(windows); }
-
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) const DesktopModule* scenario_desktop_module() {
-  static const DesktopModule calls{open_windows, show_waiting_window, show_fatal_report, close_windows};
-  return &calls;
-}

@@ -38,7 +38,7 @@ testing::ProgramRun compile(const AuthorFiles& files, const std::string& name, c
 }
 
 TEST(CompileCommand, BuiltInSourcesGiveTheBuildersBytes) {
-  const testing::BuildOutcome builder = testing::build_in_empty_folder(SCENARIO_BUILDER_PATH, {"DISPLAY="});
+  const testing::BuildOutcome builder = testing::build_in_empty_folder(SCENARIO_BUILDER_PATH, testing::kWithoutDesktop);
   ASSERT_EQ(builder.status, 0) << builder.standard_error;
 
   testing::TempFolder author;

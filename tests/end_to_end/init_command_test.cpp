@@ -39,7 +39,7 @@ std::set<std::string> names_in(const fs::path& folder) {
 }
 
 TEST(InitCommand, ThePrintedCommandCompilesTheSourcesIntoTheBuildersFiles) {
-  const testing::BuildOutcome builder = testing::build_in_empty_folder(SCENARIO_BUILDER_PATH, {"DISPLAY="});
+  const testing::BuildOutcome builder = testing::build_in_empty_folder(SCENARIO_BUILDER_PATH, testing::kWithoutDesktop);
   ASSERT_EQ(builder.status, 0) << builder.standard_error;
 
   const testing::TempFolder author;

@@ -9,10 +9,10 @@
 
 #include "compiler/file_store.h"
 #include "platform/native_file_store.h"
-#include "source/built_in_scenario.h"
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/scenario.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 #include "tools/diagnostic_output.h"
 #include "tools/utf8_paths.h"
 

@@ -11,8 +11,8 @@
 #include "bench/long_route.h"
 #include "compiler/compile.h"
 #include "compiler/compiled_output.h"
-#include "source/line_data.h"
-#include "source/train_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 #include "support/memory_file_store.h"
 
 namespace scenario {

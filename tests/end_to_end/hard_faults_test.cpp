@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "platform/folder_lock.h"
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 #include "support/build_files.h"
 #include "support/builder_runs.h"
 #include "support/child_process.h"
@@ -31,7 +31,8 @@ const std::string kProgram = "scenario_builder";
 // What a clean build writes.
 const std::map<std::string, std::string>& new_files() {
   static const std::map<std::string, std::string> files = [] {
-    const testing::BuildOutcome outcome = testing::build_in_empty_folder(SCENARIO_BUILDER_PATH, testing::kWithoutDesktop);
+    const testing::BuildOutcome outcome =
+        testing::build_in_empty_folder(SCENARIO_BUILDER_PATH, testing::kWithoutDesktop);
     EXPECT_EQ(outcome.status, 0) << outcome.standard_error;
     return outcome.files;
   }();
@@ -96,8 +97,8 @@ size_t files_in(const fs::path& folder) {
 TEST(HardFaults, AFileSizeLimitStopsTheBuildNamingTheFileWithTheEarlierFilesKept) {
   Installation home;
   home.put_earlier_build();
-  const auto run =
-      testing::run_program(home.program.string(), {}, home.folder.path().string(), testing::kWithoutDesktop, 500 * 1024);
+  const auto run = testing::run_program(home.program.string(), {}, home.folder.path().string(),
+                                        testing::kWithoutDesktop, 500 * 1024);
   EXPECT_EQ(run.status, 1) << run.error_text;
   // The line plan, almost a megabyte, is the first file over the limit.
   EXPECT_NE(run.error_text.find("cannot write " + (home.folder.path() / "ValdorenaC_Morlavesa_linea.dat").string() +
@@ -189,7 +190,8 @@ TEST(HardFaults, ABuildKilledAtAnyMomentLeavesEveryFileWholeAndAlmostNeverAHidde
   // new files named while being written, about one in three would.
   EXPECT_LE(left_between_naming_and_renaming, 3);
 
-  const auto run = testing::run_program(home.program.string(), {}, home.folder.path().string(), testing::kWithoutDesktop);
+  const auto run =
+      testing::run_program(home.program.string(), {}, home.folder.path().string(), testing::kWithoutDesktop);
   EXPECT_EQ(run.status, 0) << run.error_text;
   for (const std::string& name : testing::kKeptFiles) {
     EXPECT_EQ(testing::version_of(home.files(), name, new_files()), testing::Version::fresh) << name;
@@ -202,8 +204,10 @@ TEST(HardFaults, TwoBuildsStartedTogetherBothSucceedAndLeaveACleanBuild) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     Installation home;
     const testing::TempFolder scratch;
-    testing::ChildProcess first(home.program.string(), {}, (scratch.path() / "first").string(), testing::kWithoutDesktop);
-    testing::ChildProcess second(home.program.string(), {}, (scratch.path() / "second").string(), testing::kWithoutDesktop);
+    testing::ChildProcess first(home.program.string(), {}, (scratch.path() / "first").string(),
+                                testing::kWithoutDesktop);
+    testing::ChildProcess second(home.program.string(), {}, (scratch.path() / "second").string(),
+                                 testing::kWithoutDesktop);
     EXPECT_EQ(first.wait_for(milliseconds(60'000)), 0) << testing::read_file(scratch.path() / "first");
     EXPECT_EQ(second.wait_for(milliseconds(60'000)), 0) << testing::read_file(scratch.path() / "second");
 

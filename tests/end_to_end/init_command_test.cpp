@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 #include "support/builder_runs.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 #include "source/windows1252.h"
 #include "support/compiled_scenarios.h"
 #include "support/source_rows.h"

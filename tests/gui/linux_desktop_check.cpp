@@ -17,8 +17,8 @@
 #include "platform/platform_factory.h"
 #include "platform/waiting_window_layout.h"
 #include "support/builder_runs.h"
-#include "support/run_program.h"
 #include "support/child_process.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "x11_screen.h"
 

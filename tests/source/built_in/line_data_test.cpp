@@ -1,4 +1,4 @@
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "source/train_data.h"
+#include "source/built_in/train_data.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "source/built_in_scenario.h"
+#include "source/built_in/scenario.h"
 #include "support/source_rows.h"
 
 namespace scenario {

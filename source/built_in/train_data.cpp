@@ -1,11 +1,11 @@
-#include "source/train_data.h"
+#include "source/built_in/train_data.h"
 
 #include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
-#include "source/built_in_scenario.h"
+#include "source/built_in/scenario.h"
 
 namespace scenario {
 namespace {

@@ -1,4 +1,4 @@
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "source/built_in_scenario.h"
+#include "source/built_in/scenario.h"
 
 namespace scenario {
 namespace {

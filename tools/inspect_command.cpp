@@ -1,4 +1,4 @@
-#include "tools/report_command.h"
+#include "tools/inspect_command.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -388,14 +388,14 @@ int run_inspect(const InspectRequest& request) {
       std::cout << text.str();
     }
     std::cout.flush();
-    return 0;
+    return kInspectShown;
   } catch (const UnreadableScenario& e) {
     complain(e.what());
-    return 2;
+    return kInspectUnreadable;
   }
 }
 
-void add_inspect_command(CLI::App& app, int& status) {
+ToolCommand add_inspect_command(CLI::App& app, int& status) {
   auto request = std::make_shared<InspectRequest>();
   CLI::App* inspect = app.add_subcommand("inspect", "show what a compiled scenario holds, by meaning");
   inspect->footer(
@@ -407,6 +407,7 @@ void add_inspect_command(CLI::App& app, int& status) {
   inspect->add_option("PATH", request->paths, "a compiled scenario's folder or files")->required();
   inspect->add_flag("--json", request->json, "one JSON object instead of text (every cell in full)");
   inspect->callback([request, &status] { status = run_inspect(*request); });
+  return {inspect, kInspectCannotRun};
 }
 
 }  // namespace scenario

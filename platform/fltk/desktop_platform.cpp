@@ -40,7 +40,7 @@ DesktopPlatform::DesktopPlatform() {
     return;
   }
   std::string why_not;
-  if (const auto failure = failure_of([&] { windows_ = DesktopWindows::open(why_not); })) {
+  if (const auto failure = failure_of([&] { windows_ = FltkDialogs::open(why_not); })) {
     // The build still runs, as on a server.
     say_on_terminal("no desktop window: " + *failure);
     go_without_windows("no desktop window: " + *failure);

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/fltk/desktop_windows.h"
+#include "platform/fltk/dialogs.h"
 #include "platform/linux/platform.h"
 
 namespace scenario {
@@ -42,7 +42,7 @@ class DesktopPlatform : public LinuxPlatform {
   void go_without_windows(const std::string& why);
   void say(const std::string& line);
 
-  std::unique_ptr<DesktopWindows> windows_;
+  std::unique_ptr<FltkDialogs> windows_;
   std::optional<std::string> note_;
 };
 

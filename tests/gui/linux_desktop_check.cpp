@@ -13,7 +13,7 @@
 #include "image.h"
 #include "platform/application_title.h"
 #include "platform/fltk/desktop_platform.h"
-#include "platform/fltk/desktop_windows.h"
+#include "platform/fltk/dialogs.h"
 #include "platform/platform_factory.h"
 #include "platform/waiting_window_layout.h"
 #include "support/builder_runs.h"

@@ -1,4 +1,4 @@
-#include "platform/fltk/desktop_windows.h"
+#include "platform/fltk/dialogs.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -69,7 +69,7 @@ void close_box(Fl_Widget*, void* box) { static_cast<Fl_Window*>(box)->hide(); }
 
 }  // namespace
 
-std::unique_ptr<DesktopWindows> DesktopWindows::open(std::string& why_not) {
+std::unique_ptr<FltkDialogs> FltkDialogs::open(std::string& why_not) {
   // Asked to open a display it cannot reach, FLTK ends the process before the
   // build has written anything: the display is opened here first.
   Display* display = XOpenDisplay(nullptr);
@@ -78,14 +78,14 @@ std::unique_ptr<DesktopWindows> DesktopWindows::open(std::string& why_not) {
     return nullptr;
   }
   try {
-    return std::unique_ptr<DesktopWindows>(new DesktopWindows(display));
+    return std::unique_ptr<FltkDialogs>(new FltkDialogs(display));
   } catch (...) {
     XCloseDisplay(display);
     throw;
   }
 }
 
-DesktopWindows::DesktopWindows(Display* display) : display_(display) {
+FltkDialogs::FltkDialogs(Display* display) : display_(display) {
   fl_open_display(display_);
   // 'B' asks for bold; fontconfig takes the first family of the list that is
   // installed. Where the form's face is missing, a face of Arial's metrics keeps
@@ -94,12 +94,12 @@ DesktopWindows::DesktopWindows(Display* display) : display_(display) {
   Fl::set_font(kWaitingFont, face.c_str());
 }
 
-DesktopWindows::~DesktopWindows() {
+FltkDialogs::~FltkDialogs() {
   waiting_window_.reset();
   fl_close_display();
 }
 
-void DesktopWindows::show_waiting_window() {
+void FltkDialogs::show_waiting_window() {
   const Resolution dpi = screen_resolution(display_);
   const WaitingWindowPixels px = waiting_window_pixels(dpi.horizontal, dpi.vertical);
 
@@ -120,7 +120,7 @@ void DesktopWindows::show_waiting_window() {
   waiting_window_ = std::move(window);
 }
 
-int DesktopWindows::show_fatal_report(const std::string& message) {
+int FltkDialogs::show_fatal_report(const std::string& message) {
   constexpr int margin = 16;
   constexpr int button_width = 80;
   constexpr int button_height = 26;

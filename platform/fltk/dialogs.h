@@ -16,14 +16,14 @@ namespace scenario {
 inline constexpr int kFatalReportTextFont = 0;
 inline constexpr int kFatalReportTextSize = 14;
 
-class DesktopWindows {
+class FltkDialogs {
  public:
   // The windows on the display that DISPLAY names; null, with `why_not` set,
   // when that display cannot be opened. Throws when FLTK cannot be readied on it.
-  static std::unique_ptr<DesktopWindows> open(std::string& why_not);
-  ~DesktopWindows();
-  DesktopWindows(const DesktopWindows&) = delete;
-  DesktopWindows& operator=(const DesktopWindows&) = delete;
+  static std::unique_ptr<FltkDialogs> open(std::string& why_not);
+  ~FltkDialogs();
+  FltkDialogs(const FltkDialogs&) = delete;
+  FltkDialogs& operator=(const FltkDialogs&) = delete;
 
   // Shows the waiting window and returns once it is drawn (or after a few
   // seconds on a desktop that never shows it).
@@ -33,7 +33,7 @@ class DesktopWindows {
 
  private:
   // Takes over the open display and hands it to FLTK.
-  explicit DesktopWindows(_XDisplay* display);
+  explicit FltkDialogs(_XDisplay* display);
 
   _XDisplay* display_;
   std::unique_ptr<Fl_Window> waiting_window_;

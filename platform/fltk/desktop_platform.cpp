@@ -45,7 +45,7 @@ DesktopPlatform::DesktopPlatform() {
     say_on_terminal("no desktop window: " + *failure);
     go_without_windows("no desktop window: " + *failure);
   } else if (!windows_) {
-    // Said only in the note: on a terminal the run reads as a run without a display.
+    // Told only in the note: standard error stays that of a run without a display.
     go_without_windows("no desktop window: " + why_not);
   }
 }

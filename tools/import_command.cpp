@@ -121,32 +121,32 @@ bool compiles_cleanly(const import::ImportedLine& line, const ImportRequest& req
 int run_import(const ImportRequest& request) {
   if (request.osm.empty() == request.gpx.empty()) {
     complain("give the line as --osm FILE or as --gpx FILE, one of the two");
-    return 1;
+    return kImportNotWritten;
   }
   const bool by_stations = !request.from_station.empty() || !request.to_station.empty();
   const int choices = (by_stations ? 1 : 0) + (request.relation ? 1 : 0) + (request.ways.empty() ? 0 : 1);
   if (!request.osm.empty() && choices != 1) {
     complain("with --osm, choose the line one way: --from NAME --to NAME, --relation ID or --ways ID,...");
-    return 1;
+    return kImportNotWritten;
   }
   if (by_stations && (request.from_station.empty() || request.to_station.empty())) {
     complain("--from and --to go together: the line runs between two stations");
-    return 1;
+    return kImportNotWritten;
   }
   if (!request.gpx.empty() && choices != 0) {
     complain("--from, --to, --relation and --ways choose a line in an OSM extract; a GPS track is the line itself");
-    return 1;
+    return kImportNotWritten;
   }
   if (request.km_direction != "up" && request.km_direction != "down") {
     complain("--km-direction is up or down, not \"" + request.km_direction + "\"");
-    return 1;
+    return kImportNotWritten;
   }
   if (!request.force) {
     for (const std::string& output : {request.line_output, request.train_output, request.map_output}) {
       std::error_code error;
       if (!output.empty() && std::filesystem::exists(utf8_path(output), error)) {
         complain(output + " is already there; nothing written: choose another name, or add --force to replace it");
-        return 1;
+        return kImportNotWritten;
       }
     }
   }
@@ -157,7 +157,7 @@ int run_import(const ImportRequest& request) {
     std::optional<import::TrackInput> track = read_track(files, request, messages);
     if (!track) {
       tell(messages);
-      return 1;
+      return kImportNotWritten;
     }
     std::unique_ptr<import::ElevationModel> elevations;
     if (!request.dem.empty()) {
@@ -168,7 +168,7 @@ int run_import(const ImportRequest& request) {
       if (!elevations) {
         messages.push_back({MessageLevel::error, failure->name, {}, {}, failure->what, {}});
         tell(messages);
-        return 1;
+        return kImportNotWritten;
       }
     }
     import::ImportSettings settings;
@@ -183,7 +183,7 @@ int run_import(const ImportRequest& request) {
     const import::ImportedLine line = import::import_line(*track, elevations.get(), settings);
     messages.insert(messages.end(), line.messages.begin(), line.messages.end());
     tell(messages);
-    if (!line.written || has_error(messages)) return 1;
+    if (!line.written || has_error(messages)) return kImportNotWritten;
 
     files.replace(request.line_output, line.line_source);
     if (!request.train_output.empty()) files.replace(request.train_output, line.train_source);
@@ -195,7 +195,7 @@ int run_import(const ImportRequest& request) {
     if (request.report) std::fputs(import::summary_text(line).c_str(), stdout);
     if (!compiles_cleanly(line, request)) {
       complain("the sources were written, but the compile refuses them: a fault of the import");
-      return 2;
+      return kImportRefusedByCompile;
     }
     std::printf("Wrote %s%s: %d m, %zu curves in %zu records, %zu gradient records, %zu tunnels, %zu stations.\n",
                 request.line_output.c_str(),
@@ -212,18 +212,18 @@ int run_import(const ImportRequest& request) {
                                            : utf8_path(request.line_output).parent_path()))
                       .c_str());
     }
-    return 0;
+    return kImportWritten;
   } catch (const FileError& e) {
     complain(e.what());
-    return 1;
+    return kImportNotWritten;
   }
 }
 
-void add_import_command(CLI::App& app, int& status) {
+ToolCommand add_import_command(CLI::App& app, int& status) {
   auto request = std::make_shared<ImportRequest>();
-  CLI::App* import =
+  CLI::App* command =
       app.add_subcommand("import", "write a line source (and a train source skeleton) from OSM or GPS data");
-  import->footer(
+  command->footer(
       "Reads the line from an OSM extract (--osm, chosen by --from/--to stations, --relation or --ways) or a\n"
       "GPS track (--gpx), its heights from elevation rasters (--dem, any format and reference system GDAL\n"
       "reads, tiles mosaicked) or the track's <ele>, and writes a line source whose curves, gradients and\n"
@@ -232,35 +232,36 @@ void add_import_command(CLI::App& app, int& status) {
       "What the data cannot give is told as warnings. Exit status: 0 written; 1 nothing written (an input\n"
       "that cannot be read, no line found, a line the format cannot hold, an output already there);\n"
       "2 written, but the compile refuses it (a fault of the import).");
-  import->add_option("--osm", request->osm, "an OSM extract: .osm, .osm.gz, .osm.bz2 or .osm.pbf")
+  command->add_option("--osm", request->osm, "an OSM extract: .osm, .osm.gz, .osm.bz2 or .osm.pbf")
       ->check(existing_file());
-  import->add_option("--from", request->from_station, "with --osm: the station the line starts at (its name)");
-  import->add_option("--to", request->to_station, "with --osm: the station the line ends at");
-  import->add_option("--relation", request->relation, "with --osm: a route relation whose ways are the line");
-  import->add_option("--ways", request->ways, "with --osm: the ways of the line, by id, in route order")
+  command->add_option("--from", request->from_station, "with --osm: the station the line starts at (its name)");
+  command->add_option("--to", request->to_station, "with --osm: the station the line ends at");
+  command->add_option("--relation", request->relation, "with --osm: a route relation whose ways are the line");
+  command->add_option("--ways", request->ways, "with --osm: the ways of the line, by id, in route order")
       ->delimiter(',');
-  import->add_option("--gpx", request->gpx, "a GPS track (trk/trkseg/trkpt or rte/rtept)")->check(existing_file());
-  import->add_option("--dem", request->dem, "elevation rasters (GeoTIFF, SRTM .hgt or .hgt.zip, ASCII grids...)")
+  command->add_option("--gpx", request->gpx, "a GPS track (trk/trkseg/trkpt or rte/rtept)")->check(existing_file());
+  command->add_option("--dem", request->dem, "elevation rasters (GeoTIFF, SRTM .hgt or .hgt.zip, ASCII grids...)")
       ->check(existing_file());
-  import->add_option("--km-start", request->km_start, "the kilometre reading at route metre 0, in km (e.g. 58.95)");
-  import->add_option("--km-direction", request->km_direction, "up: the reading grows along the route; down: it falls")
+  command->add_option("--km-start", request->km_start, "the kilometre reading at route metre 0, in km (e.g. 58.95)");
+  command->add_option("--km-direction", request->km_direction, "up: the reading grows along the route; down: it falls")
       ->default_str("up");
-  import->add_flag("--reverse", request->reverse, "run the line from its last point to its first");
-  import->add_option("--name", request->name, "the line's name, for the sources' heading comment");
-  import
+  command->add_flag("--reverse", request->reverse, "run the line from its last point to its first");
+  command->add_option("--name", request->name, "the line's name, for the sources' heading comment");
+  command
       ->add_option("--min-gradient-length", request->min_gradient_length_m,
                    "the shortest gradient section, in metres (default 200)")
       ->check(CLI::Range(50, 100000));
-  import->add_option("--line", request->line_output, "the line source to write")->required();
-  import->add_option("--train", request->train_output, "the train source skeleton to write");
-  import->add_option("--map", request->map_output, "an SVG map of the line as the input gives it");
-  import->add_flag("--report", request->report,
-                   "print a summary: length, curves and the smallest radius, steepest gradient, tunnels, stations");
-  import->add_flag("--force", request->force, "replace output files that are already there");
-  import->callback([request, &app, &status] {
+  command->add_option("--line", request->line_output, "the line source to write")->required();
+  command->add_option("--train", request->train_output, "the train source skeleton to write");
+  command->add_option("--map", request->map_output, "an SVG map of the line as the input gives it");
+  command->add_flag("--report", request->report,
+                    "print a summary: length, curves and the smallest radius, steepest gradient, tunnels, stations");
+  command->add_flag("--force", request->force, "replace output files that are already there");
+  command->callback([request, &app, &status] {
     request->program = app.get_name();
-  status = run_import(*request);
-});
-}  // namespace scenario
+    status = run_import(*request);
+  });
+  return {command, kImportNotWritten};
+}
 
 }  // namespace scenario

@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
-namespace CLI {
-class App;
-}
+#include "tools/tool_command.h"
 
 namespace scenario {
+
+// import's exit statuses; a call it cannot carry out writes nothing either.
+inline constexpr int kImportWritten = 0;
+inline constexpr int kImportNotWritten = 1;
+inline constexpr int kImportRefusedByCompile = 2;
 
 struct ImportRequest {
   std::string osm;  // an .osm, .osm.gz, .osm.bz2 or .osm.pbf extract
@@ -37,13 +40,15 @@ struct ImportRequest {
   std::string program;  // the tool as it was started, for the printed command
 };
 
-// Exit status: 0 written (warnings allowed); 1 nothing written: an input that
+// Gives kImportWritten (warnings allowed); kImportNotWritten: an input that
 // cannot be read, no line found, a line the format cannot hold, or an output
-// already there without --force; 2 written, but the compile refuses what was
-// written (a fault of the import: the sources are left for the author to see).
+// already there without --force; kImportRefusedByCompile: written, but the
+// compile refuses what was written (a fault of the import: the sources are
+// left for the author to see).
 int run_import(const ImportRequest& request);
 
-// Adds the subcommand; running it sets `status`.
-void add_import_command(CLI::App& app, int& status);
+// Adds the subcommand (in a build without the geodata libraries, one that says
+// so and gives kImportNotWritten); running it sets `status`.
+ToolCommand add_import_command(CLI::App& app, int& status);
 
 }  // namespace scenario

@@ -9,18 +9,18 @@
 
 namespace scenario {
 
-void add_import_command(CLI::App& app, int& status) {
-  CLI::App* import = app.add_subcommand("import", "not in this build: writes a line source from OSM or GPS data");
-  import->footer(
+ToolCommand add_import_command(CLI::App& app, int& status) {
+  CLI::App* command = app.add_subcommand("import", "not in this build: writes a line source from OSM or GPS data");
+  command->footer(
       "This build of scenario_tool has no geodata libraries (OSM, GPX, elevation rasters), so it cannot import\n"
       "lines. The Linux scenario_tool imports them, and the sources it writes compile here. Exit status: 1.");
-  import->allow_extras();
-  import->callback([&status] {
+  command->allow_extras();
+  command->callback([&status] {
     std::fprintf(stderr,
                  "scenario_tool: import is not in this build, which has no geodata libraries; the Linux scenario_tool "
                  "imports lines, and the sources it writes compile here\n");
-  status = 1;
-});
+    status = 1;
+  });
 }  // namespace scenario
 
 }  // namespace scenario

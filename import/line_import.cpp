@@ -248,8 +248,8 @@ class Importer {
     // Through tunnels and over bridges the track runs straight from one end to the other, not over the ground.
     for (const bool tunnels : {true, false}) {
       for (const Tunnel& range : marked_ranges(tunnels)) {
-        const double from = value_at(at, profile, range.start_m);
-        const double to = value_at(at, profile, range.end_m);
+        const double from = height_between_samples(profile, range.start_m);
+        const double to = height_between_samples(profile, range.end_m);
         for (size_t k = 0; k < samples; ++k) {
           if (at[k] <= range.start_m || at[k] >= range.end_m) continue;
           profile[k] = from + (to - from) * (at[k] - range.start_m) / (range.end_m - range.start_m);
@@ -325,11 +325,11 @@ class Importer {
     return b > a ? ha + (hb - ha) * (at - a) / (b - a) : ha;
   }
 
-  static double value_at(const std::vector<double>& at, const std::vector<double>& values, double where) {
+  // The profile between its two samples around `where`, drawn straight.
+  static double height_between_samples(const std::vector<double>& values, double where) {
     const double k = std::clamp(where / kHeightSpacing_m, 0.0, static_cast<double>(values.size() - 1));
     const auto low = static_cast<size_t>(std::floor(k));
     const size_t high = std::min(low + 1, values.size() - 1);
-    (void)at;
     return values[low] + (values[high] - values[low]) * (k - static_cast<double>(low));
   }
 
@@ -350,7 +350,7 @@ class Importer {
       r1 += w * t * values[k];
     }
     const double d = s0 * s2 - s1 * s1;
-    if (s0 <= 0) return value_at(at, values, where);
+    if (s0 <= 0) return height_between_samples(values, where);
     if (std::abs(d) < 1e-9 * s0 * s2) return r0 / s0;
     return (r0 * s2 - r1 * s1) / d;
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "import/elevation_model.h"
@@ -34,7 +35,7 @@ std::string messages_of(const ImportedLine& line) {
   return text;
 }
 
-constexpr double kNone = std::nan("");
+const double kNone = std::numeric_limits<double>::quiet_NaN();
 
 TEST(LineImport, RefusesWhatNoRouteCanHold) {
   struct Case {

@@ -19,8 +19,9 @@ ToolCommand add_import_command(CLI::App& app, int& status) {
     std::fprintf(stderr,
                  "scenario_tool: import is not in this build, which has no geodata libraries; the Linux scenario_tool "
                  "imports lines, and the sources it writes compile here\n");
-    status = 1;
+    status = kImportNotWritten;
   });
-}  // namespace scenario
+  return {command, kImportNotWritten};
+}
 
 }  // namespace scenario

@@ -17,7 +17,11 @@ std::string compile_what_was_written(const ImportedLine& line) {
   std::vector<Diagnostic> diagnostics;
   const Compilation compilation = compile_sources(SourceTexts{{line.line_source, {}}, {line.train_source, {}}},
                                                   ascii_identity("Fuzz", "1"), true, &diagnostics);
-  if (compilation.status != CompileStatus::compiled) return "the imported line compiles to nothing";
+  if (compilation.status != CompileStatus::compiled) {
+    return std::string(compilation.status == CompileStatus::fatal_report ? "the imported line stops with a fatal report"
+                                                                         : "the imported line compiles to nothing") +
+           ":\n" + line.line_source + "\n" + line.train_source;
+  }
   if (compilation.error.is_set()) {
     return "the imported line compiles with build error " + std::to_string(compilation.error.number()) + ":\n" +
            line.line_source + "\n" + line.train_source;

@@ -528,7 +528,8 @@ class Importer {
            {std::pair{std::max(0, start - kCell_m), std::vector<std::string>{"Galleria", tunnel.name}},
             std::pair{end - kCell_m, std::vector<std::string>{"Fine", "Galleria"}}}) {
         const int32_t cell = position / kCell_m + 1;
-        if (board_cells.count(cell) || static_cast<int>(records.signs.size()) >= kMostBoards) continue;
+        // Cell 1 carries the compiler's stamp in the value a board would take: no board there.
+        if (cell < 2 || board_cells.count(cell) || static_cast<int>(records.signs.size()) >= kMostBoards) continue;
         board_cells.insert(cell);
         records.signs.push_back({position, lines});
       }

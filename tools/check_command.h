@@ -19,7 +19,7 @@ struct CheckRequest {
   std::string train_source;
   bool plan = true;
   bool strict = false;  // warnings count as errors
-  bool json = false;
+  std::string format = "text";  // "text", "json" or "sarif"
 };
 
 // Gives kCheckPassed when there is no build error (warnings allowed, unless

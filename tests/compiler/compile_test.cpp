@@ -207,7 +207,7 @@ TEST(CompileOperation, AFailureOfOursWhileReadingIsAReadFailureNamedAsOurs) {
   const Diagnostic& told = *std::find_if(diagnostics.begin(), diagnostics.end(),
                                          [](const Diagnostic& d) { return d.severity == Severity::error; });
   EXPECT_EQ(told.source, SourceFile::line);
-  EXPECT_EQ(told.place, std::nullopt);
+  EXPECT_EQ(told.place(), std::nullopt);
   EXPECT_NE(told.message.find("internal fault while reading"), std::string::npos) << told.message;
 }
 

@@ -376,14 +376,17 @@ train.txt:9:1: warning: "pendenza" is a record of the line source and has no eff
     3 | Sfondo uno, 2
       | ^~~~~~~~~~
 )"},
-      {"text before [generale]", lines({"Linea di prova", "[generale]", "lunghezza percorso, 5000", "[fine]"}),
-       "Treno 1\r\n" + kTrain,
-       R"(line.txt:1:1: warning: the text before "[generale]" is not read
-    1 | Linea di prova
-      | ^~~~~~~~~~~~~~
-train.txt:1:1: warning: the text before "[generale]" is not read
-    1 | Treno 1
+      {"a title before [generale] says nothing", lines({"Linea di prova", "[generale]", "lunghezza percorso, 5000", "[fine]"}),
+       "Treno 1, Valdorena - Morlavesa\r\n" + kTrain, ""},
+      {"a record or a section header before [generale] is told, at the first of them",
+       lines({"Linea di prova", "[curve]", "curvad4, 600, 300", "[generale]", "lunghezza percorso, 5000", "[fine]"}),
+       "Treno 1\r\nVelocita, 0, 80\r\n" + kTrain,
+       R"(line.txt:2:1: warning: the text before "[generale]" is not read
+    2 | [curve]
       | ^~~~~~~
+train.txt:2:1: warning: the text before "[generale]" is not read
+    2 | Velocita, 0, 80
+      | ^~~~~~~~
 )"},
       {"gradients out of order or in one place",
        line_with({"pendenza, 2000, 2", "pendenza, 1000, 3", "pendenza, 1000, 4"}), kTrain,
@@ -545,6 +548,25 @@ train.txt:9:59: warning: this line is written in UTF-8, but a source is read as 
        train_with({"----,----,----"}), ""},
   };
   for (const Case& c : cases) expect_told(c);
+}
+
+// However late a mistake is found (error 2 once the train source is read, a
+// short record once its values are), it is told in the order of the sources
+// and their lines.
+TEST(Diagnostics, ToldInTheOrderOfTheSourcesAndTheirLines) {
+  expect_told({"", lines({"[generale]", "lunghezza percorso, 5000", "progressiva chilometrica uno, 25, 137350, 0",
+                          "[pendenze]", "pendenza, 0, 0", "pendeza, 100, 2", "[fine]"}),
+               train_with({"stazone, 4800"}),
+               R"(line.txt:3:1: error 2: a kilometre reference position or value not a multiple of 50: "progressiva chilometrica uno" has route position 25 m and kilometre value 137350 m; both must be multiples of 50
+    3 | progressiva chilometrica uno, 25, 137350, 0
+      | ^~~~~~~~~~~~~~~~~~~~~~~~~~~~
+line.txt:6:1: warning: unknown keyword "pendeza": the line is passed over; did you mean "pendenza"?
+    6 | pendeza, 100, 2
+      | ^~~~~~~
+train.txt:9:1: warning: unknown keyword "stazone": the line is passed over; did you mean "stazione"?
+    9 | stazone, 4800
+      | ^~~~~~~
+)"});
 }
 
 TEST(Diagnostics, CurvesWithoutTheRoutePlanArePassedOverInSilence) {

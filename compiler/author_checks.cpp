@@ -163,9 +163,10 @@ Said AuthorChecks::holder_said(std::optional<int32_t> position_m, int64_t cell) 
   Said said = located(position_m, static_cast<int32_t>(cell));
   if (const std::optional<RecordRef> holder = shared_.placed_by(cell)) {
     said.related.push_back(
-        {*holder, "the record whose " +
-                      std::string(marker_name(model_.cells.at(static_cast<size_t>(cell)).marker, MarkerWording::in_sentence)) +
-                      " holds cell " + std::to_string(cell)});
+        {*holder, "the record that put " +
+                      std::string(marker_name(model_.cells.at(static_cast<size_t>(cell)).marker,
+                                              MarkerWording::in_sentence)) +
+                      " into cell " + std::to_string(cell)});
   }
   return said;
 }

@@ -157,11 +157,13 @@ std::vector<std::string> LanguageServer::handle(std::string_view body) {
   try {
     if (!message.is_object() || !message.contains("method") || !message["method"].is_string() ||
         (request && !id.is_string() && !id.is_number_integer())) {
-      // A response to a request of ours (we make none), or no message at all.
+      // A response to a request of ours (we make none) is passed over; anything else is answered, without an id
+      // when it has none that can be answered.
       if (message.is_object() && !message.contains("method") && (message.contains("result") || message.contains("error"))) {
         return out;
       }
-      throw ProtocolError(kInvalidRequest, "not a request or a notification");
+      out.push_back(error_response(request ? id : json(nullptr), kInvalidRequest, "not a request or a notification"));
+      return out;
     }
     const std::string method = message["method"].get<std::string>();
     const json params = message.contains("params") ? message["params"] : json::object();

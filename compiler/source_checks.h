@@ -116,7 +116,7 @@ class SourceChecks {
   std::optional<RecordRef> placed_by(int64_t cell) const;
 
   std::vector<Diagnostic>& out_;
-  std::array<bool, 3> empty_{};  // by SourceFile
+  std::array<bool, 4> empty_{};  // by SourceFile
   std::unordered_map<int64_t, RecordRef> placed_;
 };
 

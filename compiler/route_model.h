@@ -103,7 +103,7 @@ struct SlowdownRow {
 struct RouteModel {
   std::vector<Cell> cells;  // indices 0..U once the route length is known
   std::array<TableRecord, kTableRecords> table{};
-  std::optional<RoutePlan> plan;  // metres 0..N, when the plan is compiled
+  std::optional<RoutePlan> plan;       // metres 0..N, when the plan is compiled
   std::vector<SlowdownRow> slowdowns;  // those placed, in file order; not part of any compiled file
 
   bool has_cells() const { return !cells.empty(); }

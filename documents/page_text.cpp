@@ -1,6 +1,10 @@
 #include "documents/page_text.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
+
+#include "source/windows1252.h"
 
 namespace scenario {
 namespace {
@@ -46,6 +50,12 @@ std::string clock_text(int hour, int minute) {
   return out;
 }
 
+std::string clock_text_of_day(int64_t seconds) {
+  constexpr int64_t kDay = 24 * 60 * 60;
+  const int64_t of_day = ((seconds % kDay) + kDay) % kDay;
+  return clock_text(static_cast<int>(of_day / 3600), static_cast<int>(of_day % 3600 / 60));
+}
+
 size_t character_count(std::string_view text) {
   size_t count = 0;
   for (char c : text) {
@@ -60,6 +70,53 @@ std::string fit(std::string_view text, size_t width, char filler) {
   std::string out(text);
   out.append(width - length, filler);
   return out;
+}
+
+std::string cut_to(std::string_view text, size_t width) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (count == width) return std::string(text.substr(0, i));
+    ++count;
+  }
+  return std::string(text);
+}
+
+std::string indented(std::string_view text, size_t indent, size_t width) {
+  const size_t length = character_count(text);
+  if (length >= width) return cut_to(text, width);
+  const size_t blanks = std::min(indent, width - length);
+  return fit(std::string(blanks, ' ') + std::string(text), width);
+}
+
+std::string right_aligned(std::string_view text, size_t width) {
+  const size_t length = character_count(text);
+  return length >= width ? std::string(text) : std::string(width - length, ' ') + std::string(text);
+}
+
+std::string km_reading_text(int64_t metres) {
+  const uint64_t m = static_cast<uint64_t>(metres < 0 ? -metres : metres);
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%llu.%03llu", metres < 0 ? "-" : "", static_cast<unsigned long long>(m / 1000),
+                static_cast<unsigned long long>(m % 1000));
+  return text;
+}
+
+std::string text_of_cp1252(std::string_view bytes, bool blank_controls) {
+  std::string shown;
+  shown.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    // The five bytes Windows-1252 leaves unassigned.
+    if (byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D) {
+      shown += '?';
+    } else if (blank_controls && (byte < 0x20 || byte == 0x7F)) {
+      shown += ' ';
+    } else {
+      shown += c;
+    }
+  }
+  return cp1252_to_utf8(shown);
 }
 
 }  // namespace scenario

@@ -504,8 +504,8 @@ TEST(TrainReader, SlowdownsAreKeptInFileOrder) {
                 "rallentamento, 29900, 40, 100, 1, 0, 0", "[fine]"});
   source.read();
   EXPECT_TRUE(source.error().is_set());
-  EXPECT_EQ(source.model().slowdowns, (std::vector<SlowdownRow>{{30000, 60, 400, true}, {5000, 30, 150, false},
-                                                                {1000, 20, 120, false}}));
+  EXPECT_EQ(source.model().slowdowns,
+            (std::vector<SlowdownRow>{{30000, 60, 400, true}, {5000, 30, 150, false}, {1000, 20, 120, false}}));
 }
 
 TEST(TrainReader, LineError15CarriedIn) {

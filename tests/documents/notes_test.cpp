@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "source/built_in_scenario.h"
+#include "support/built_in_documents.h"
 #include "support/text_pages.h"
 
 namespace scenario {
@@ -23,7 +24,7 @@ class Notes : public ::testing::Test {
   const std::string& line(size_t n) const { return page_.line(n); }
   std::string text(size_t n) const { return page_.text(n); }
 
-  const testing::TextPage page_{notes_lines()};
+  const testing::TextPage page_{testing::built_in_documents().notes};
 };
 
 TEST_F(Notes, QuotedLinesAreExact) {
@@ -145,7 +146,7 @@ TEST_F(Notes, TrainDescriptionAgreesWithTheScenario) {
   EXPECT_NE(text(21).find("senso inverso"), std::string::npos);
   EXPECT_EQ(text(21).find("R " + std::string(bi::kTrainNumber)), std::string::npos) << "another train, not ours";
   for (size_t i : {0u, 1u, 2u, 4u, 5u, 7u}) EXPECT_NE(text(22).find(station(i)), std::string::npos) << station(i);
-  EXPECT_NE(text(23).find(bi::kDepot), std::string::npos);
+  EXPECT_NE(text(23).find("Deposito Locomotive di Valdorena"), std::string::npos);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "source/built_in_scenario.h"
+#include "support/built_in_documents.h"
 #include "support/text_pages.h"
 
 namespace scenario {
@@ -23,7 +24,7 @@ class SlowdownOrder : public ::testing::Test {
   void SetUp() override { ASSERT_EQ(page_.size(), 45u); }
   const std::string& line(size_t n) const { return page_.line(n); }
 
-  const testing::TextPage page_{slowdown_order_lines()};
+  const testing::TextPage page_{testing::built_in_documents().slowdown_order};
 };
 
 constexpr const char* kEmptyRow = " |   |                            |            |          |         |            |";
@@ -83,7 +84,7 @@ TEST_F(SlowdownOrder, LegendKeepsItsOrder) {
 
 // The order must name the slowdown the train source places: its station, speed and length.
 TEST_F(SlowdownOrder, AgreesWithTheTrainSource) {
-  const bi::Station& station = bi::kStations[static_cast<size_t>(bi::kSlowdownStation)];
+  const bi::Station& station = bi::kStations[4];  // the slowdown lies in Torresecca's area
   std::string upper;
   for (char c : station.name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::string capitalised = upper.substr(0, 1);

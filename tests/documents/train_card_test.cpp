@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "source/built_in_scenario.h"
+#include "support/built_in_documents.h"
 #include "support/text_pages.h"
 
 namespace scenario {
@@ -22,7 +23,7 @@ class TrainCard : public ::testing::Test {
   void SetUp() override { ASSERT_EQ(page_.size(), 30u); }
   const std::string& line(size_t n) const { return page_.line(n); }
 
-  const testing::TextPage page_{train_card_lines()};
+  const testing::TextPage page_{testing::built_in_documents().train_card};
 };
 
 // The timetable rows stand on lines 18 to 28.

@@ -23,6 +23,8 @@ packages=(
   # the X libraries wine's display driver loads at run time (only recommended by wine)
   libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxxf86vm1
 )
+# The editor extension is built with Node and npm: Debian's, unless a Node is already installed.
+command -v node >/dev/null || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do

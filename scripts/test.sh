@@ -6,7 +6,9 @@
 #   3. a clang build of the programs and the unit tests, and a short run of
 #      every fuzz target (scripts/fuzz.sh);
 #   4. the Windows program, cross-built with MinGW-w64: its tests under wine
-#   and its files compared byte for byte with the Linux builder's.
+#   and its files compared byte for byte with the Linux builder's;
+#   5. the editor extension: its grammar tests and its package
+#   (scripts/vscode_extension.sh).
 # Every build here treats warnings as errors (SCENARIO_WERROR).
 # Screenshots of the windows land in build/*/screenshots/.
 set -euo pipefail
@@ -46,5 +48,9 @@ took "fuzzing"
 stage_start=$SECONDS
 scripts/windows_stage.sh build/release/scenario_builder build/release/tools/scenario_tool
 took "Windows stage"
+
+stage_start=$SECONDS
+scripts/vscode_extension.sh
+took "editor extension"
 
 echo "== every test passed in $((SECONDS - start)) s"

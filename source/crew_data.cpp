@@ -94,7 +94,7 @@ LineBuffer crew_sheet_lines() {
   lines.add("[generale]");
   lines.add("regione,               " + std::string(bi::kRegion));
   lines.add("validita,              30.09.2001");
-  lines.add("-- the card is the first of the two sheets of the train's whole run");
+  lines.add("-- la scheda è la prima delle due del percorso intero del treno");
   lines.add("schede,                2");
   lines.add("sigla composizione,    VS140 C");
   lines.add("termine scheda,        " + upper(bi::kDestination) + " C.LE");
@@ -104,11 +104,11 @@ LineBuffer crew_sheet_lines() {
   lines.add("massa bloccata,        1ALe+1Le");
 
   lines.add("[orario]");
-  lines.add("-- the timetable rows that are no station");
+  lines.add("-- le righe dell'orario che non sono stazioni");
   lines.add(row("punto", kYard, bi::kFreightYard));
   lines.add(row("punto", kTunnelMouth, "G. " + std::string(bi::kTunnel)));
   lines.add(row("punto", kBeyond));
-  lines.add("-- the readings of the working timetable, finer than the references' 50 m");
+  lines.add("-- le progressive dell'orario di servizio, più fini dei 50 m dei riferimenti");
   const struct {
     int position;
     std::string_view km;
@@ -121,22 +121,22 @@ LineBuffer crew_sheet_lines() {
       {kBeyond, "160.858"},
   };
   for (const auto& reading : readings) lines.add(row("progressiva", reading.position, reading.km));
-  lines.add("-- the track diagram: the terminus, the yard's branch, the junction, the double track in and the line on");
+  lines.add("-- lo schema del binario: stazione di testa, scalo, diramazione, doppio binario in arrivo, linea oltre");
   lines.add(row("binario", position_of(0), "24, |_|"));
   lines.add(row("binario", position_of(1), "24, \\|"));
   lines.add(row("binario", position_of(2), "25, |\\"));
   lines.add(row("binario", position_of(7), "23, _ | |"));
   lines.add(row("binario", kBeyond, "25, |/"));
-  lines.add("-- passing times where the train runs through, and the departure on past the cab change");
+  lines.add("-- gli orari di transito, e la partenza dopo il cambio banco");
   for (const bi::PassingTime& passing : bi::kPassingTimes) {
     lines.add(row("transito", position_of(static_cast<size_t>(passing.station)),
                   std::to_string(passing.hour) + "." + two_digits(passing.minute)));
   }
   lines.add(row("partenza", position_of(7),
                 std::to_string(bi::kOnwardDepartureHour) + "." + two_digits(bi::kOnwardDepartureMinute)));
-  lines.add("-- the running speed out of Borgonero");
+  lines.add("-- la velocità di marcia in uscita da Borgonero");
   lines.add(row("velocita marcia", position_of(5), "70"));
-  lines.add("-- recovery margins and the route indicator's figure 2");
+  lines.add("-- i recuperi e la cifra 2 dell'indicatore di direzione");
   lines.add(row("recupero", position_of(1), "1.0"));
   lines.add(row("recupero", position_of(2), "1.0"));
   lines.add(row("recupero", position_of(3), "1.0"));
@@ -149,7 +149,7 @@ LineBuffer crew_sheet_lines() {
   lines.add(row("spazio finale", kBeyond));
 
   lines.add("[rallentamenti]");
-  lines.add("-- the day's one slowdown: all the train must clear it, and it reaches Torresecca's first track");
+  lines.add("-- il rallentamento del giorno: con tutto il treno, e sul primo binario di Torresecca");
   lines.add("prescrizioni,     1, A-H-I");
   lines.add("cippo,            1, 134.162");
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
-#include <tuple>
 #include <vector>
 
 #include "compiler/build_errors.h"
@@ -11,20 +11,15 @@
 #include "compiler/compiled_output.h"
 #include "platform/folder_lock.h"
 #include "platform/native_file_store.h"
-#include "source/windows1252.h"
 #include "tools/diagnostic_output.h"
+#include "tools/documents_command.h"
+#include "tools/typed_identity.h"
 #include "tools/utf8_paths.h"
 
 namespace scenario {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A name that becomes part of file names must stay a plain name within the folder.
-bool usable_in_file_names(const std::string& text) {
-  return text.find_first_of("/\\") == std::string::npos && text.find('\0') == std::string::npos && text != "." &&
-         text != "..";
-}
 
 // The same file as one of the author's sources, reached by whatever path.
 bool is_source(const fs::path& output, const CompileRequest& request) {
@@ -36,7 +31,7 @@ bool is_source(const fs::path& output, const CompileRequest& request) {
 }
 
 AuthorSources read_author_sources(FileStore& files, const std::string& line_path, const std::string& train_path) {
-  return AuthorSources{line_path, train_path, files.read(line_path), files.read(train_path)};
+  return AuthorSources{line_path, train_path, files.read(line_path), files.read(train_path), {}, {}};
 }
 
 void show(const std::vector<Diagnostic>& diagnostics, const AuthorSources& sources, bool json) {
@@ -51,26 +46,13 @@ void show(const std::vector<Diagnostic>& diagnostics, const AuthorSources& sourc
 }  // namespace
 
 int run_compile(const CompileRequest& request) {
-  const auto scenario_bytes = utf8_to_cp1252(request.scenario_name);
-  const auto train_bytes = utf8_to_cp1252(request.train_number);
-  for (const auto& [typed, bytes, what] : {std::tuple{&request.scenario_name, &scenario_bytes, "scenario name"},
-                                           std::tuple{&request.train_number, &train_bytes, "train number"}}) {
-    if (!*bytes) {
-      complain(std::string(what) + " \"" + *typed +
-               "\" has a character the Windows-1252 code page lacks; the compiled table stores one byte a character");
-      return 1;
-    }
-    if (!usable_in_file_names(*typed)) {
-      complain(std::string(what) + " \"" + *typed + "\" cannot be part of a file name");
-      return 1;
-    }
-  }
-
+  const std::optional<Identity> typed = typed_identity(request.scenario_name, request.train_number);
+  if (!typed) return 1;
   if (request.output_folder.empty()) {
     complain("the output folder is empty: name a folder, \".\" for this one");
     return 1;
   }
-  const Identity identity{*scenario_bytes, *train_bytes, request.scenario_name, request.train_number};
+  const Identity& identity = *typed;
   std::vector<std::string> output_names;
   if (request.plan) output_names.push_back(line_plan_file_name(identity));
   output_names.push_back(table_file_name(identity));
@@ -132,14 +114,23 @@ int run_compile(const CompileRequest& request) {
 int run_check(const CheckRequest& request) {
   NativeFileStore files;
   try {
-    const AuthorSources sources = read_author_sources(files, request.line_source, request.train_source);
+    AuthorSources sources = read_author_sources(files, request.line_source, request.train_source);
+    std::optional<std::string> crew_text;
+    if (!request.crew_sheet.empty()) {
+      sources.crew_path = request.crew_sheet;
+      crew_text = sources.crew_text = files.read(request.crew_sheet);
+    }
     std::vector<Diagnostic> diagnostics;
-    // The names only label the compiled files, which a check does not write.
+    // The names only label the compiled files and the papers, which a check does not write.
+    const Identity identity = ascii_identity("check", "0");
     const Compilation compilation = compile_sources(SourceTexts{{sources.line_text, {}}, {sources.train_text, {}}},
-                                                    ascii_identity("check", "0"), request.plan, &diagnostics);
+                                                    identity, request.plan, &diagnostics);
+    // The crew sheet, read beside the route: its own mistakes and what the papers could not show.
+    if (crew_text) crew_documents_told(compilation, identity, crew_text, diagnostics);
     show(diagnostics, sources, request.json);
     // A fatal report or a route without cells comes with its build error told.
-    const bool errors = compilation.error.is_set() || compilation.status != CompileStatus::compiled;
+    const bool errors = compilation.error.is_set() || compilation.status != CompileStatus::compiled ||
+                        count_of(diagnostics, Severity::error) > 0;
     const bool strict_warnings = request.strict && count_of(diagnostics, Severity::warning) > 0;
     std::fprintf(stderr, "%s%s\n", count_text(diagnostics).c_str(),
                  strict_warnings ? " (warnings count as errors)" : "");

@@ -25,10 +25,12 @@ struct CompileRequest {
 // never changed.
 int run_compile(const CompileRequest& request);
 
-// `scenario_tool check`: every diagnostic of both sources, nothing written.
+// `scenario_tool check`: every diagnostic of both sources, and of the crew
+// sheet when one is given, nothing written.
 struct CheckRequest {
   std::string line_source;
   std::string train_source;
+  std::string crew_sheet;  // none when empty
   bool plan = true;
   bool strict = false;  // warnings count as errors
   bool json = false;

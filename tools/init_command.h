@@ -1,7 +1,8 @@
 #pragma once
 
-// `scenario_tool init`: the builder's own line and train sources written into
-// a folder as an author's starting point, with the command that compiles them.
+// `scenario_tool init`: the builder's own line and train sources and crew
+// sheet written into a folder as an author's starting point, with the
+// commands that write its crew documents and compile it.
 
 #include <string>
 
@@ -21,8 +22,9 @@ struct InitRequest {
   std::string program;  // the tool as it was started, for the printed command
 };
 
-// Writes both sources, or neither when one is already there (without force),
-// and prints the compile command on standard output. Exit status 0 written,
+// Writes the three files, or none when one is already there (without force),
+// and prints the documents and compile commands on standard output, the
+// compile command last. Exit status 0 written,
 // 1 not written (the message, on standard error, says why).
 int run_init(const InitRequest& request);
 

@@ -11,6 +11,7 @@
 #include "platform/terminal.h"
 #include "tools/compile_command.h"
 #include "tools/diff_command.h"
+#include "tools/documents_command.h"
 #include "tools/init_command.h"
 #include "tools/plot_command.h"
 #include "tools/report_command.h"
@@ -67,10 +68,11 @@ int run_tool(const std::vector<std::string>& arguments, int trouble) {
       "cells, UTF-8 text in a Windows-1252 source...). Nothing is written. Each diagnostic reads\n"
       "  FILE:LINE:COLUMN: error N: MEANING: what to fix     (or: warning: ...)\n"
       "followed by the source line, a caret under the field and where it lands on the route.\n"
+      "With --crew, the crew sheet is read beside them and told the same way (docs/crew_sheet.md).\n"
       "With --json: one JSON array on standard output, each element with file, line, column, severity\n"
       "(\"error\"/\"warning\"), code (the build error number, null for a warning), message and position_m.\n"
-      "Exit status: 0 no build error (warnings allowed); 2 a build error, or with --strict a warning;\n"
-      "1 the check could not run (a file that could not be read).");
+      "Exit status: 0 no build error (warnings allowed); 2 a build error or a crew sheet error, or with\n"
+      "--strict a warning; 1 the check could not run (a file that could not be read).");
   check->add_option("--line", check_request.line_source, "the line source file")
       ->required()
       ->check(scenario::existing_file());
@@ -78,12 +80,15 @@ int run_tool(const std::vector<std::string>& arguments, int trouble) {
       ->required()
       ->check(scenario::existing_file());
   bool check_no_plan = false;
+  check->add_option("--crew", check_request.crew_sheet, "a crew sheet to check beside the sources")
+      ->check(scenario::existing_file());
   check->add_flag("--no-plan", check_no_plan, "read as a compile without the line plan would (curve rows not read)");
   check->add_flag("--strict", check_request.strict, "count warnings as errors (exit status 2)");
   check->add_flag("--json", check_request.json, "print the diagnostics as one JSON array on standard output");
 
   int status = 0;  // set by the command that ran, when not compile
   scenario::add_init_command(app, status);
+  scenario::add_documents_command(app, status);
   scenario::add_inspect_command(app, status);
   scenario::add_diff_command(app, status);
   scenario::add_plot_command(app, status);

@@ -15,22 +15,42 @@ char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c -
 constexpr std::string_view kCentralLong = " C.le";
 constexpr std::string_view kCentralShort = " C.";
 
-}  // namespace
+// The accented letters of Windows-1252 that have both cases (U+00C0 to U+00FE
+// but the signs × and ÷, ß and ÿ) are two UTF-8 bytes, 0xC3 then a byte whose
+// 0x20 bit is the case.
+bool is_cased_accent(unsigned char second) {
+  const auto upper = static_cast<unsigned char>(second & 0xDFu);
+  return second >= 0x80 && second <= 0xBE && upper != 0x97 && second != 0x9F;
+}
 
-std::string upper_case(std::string_view text) {
+// Every letter, plain or accented, in the case that `lower_here` chooses from
+// the character before it.
+template <typename Choose>
+std::string recased(std::string_view text, Choose lower_here) {
   std::string out(text);
-  for (char& c : out) c = ascii_upper(c);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const bool lower = lower_here(i == 0 ? ' ' : out[i - 1]);
+    if (static_cast<unsigned char>(out[i]) == 0xC3 && i + 1 < out.size() &&
+        is_cased_accent(static_cast<unsigned char>(out[i + 1]))) {
+      const auto second = static_cast<unsigned char>(out[i + 1]);
+      out[i + 1] = static_cast<char>(lower ? (second | 0x20u) : (second & 0xDFu));
+      ++i;
+      continue;
+    }
+    out[i] = lower ? ascii_lower(out[i]) : ascii_upper(out[i]);
+  }
   return out;
 }
 
+}  // namespace
+
+std::string upper_case(std::string_view text) {
+  return recased(text, [](char) { return false; });
+}
+
 std::string initial_capitals(std::string_view text) {
-  std::string out(text);
-  bool word_start = true;
-  for (char& c : out) {
-    c = word_start ? ascii_upper(c) : ascii_lower(c);
-    word_start = (c == ' ' || c == '-');
-  }
-  return out;
+  // A word starts after a blank or a hyphen.
+  return recased(text, [](char before) { return before != ' ' && before != '-'; });
 }
 
 std::string short_station_name(std::string_view name) {

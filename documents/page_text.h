@@ -11,7 +11,7 @@
 
 namespace scenario {
 
-// "VALDORENA C.le" -> "VALDORENA C.LE".
+// "VALDORENA C.le" -> "VALDORENA C.LE", "Città" -> "CITTÀ".
 std::string upper_case(std::string_view text);
 
 // Every word with a capital initial and the rest in lower case:

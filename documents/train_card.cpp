@@ -144,16 +144,19 @@ void set_speeds(std::vector<TimetableRow>& rows, const ScenarioFacts& facts, Doc
       rows[i].running_speed = rows[i].max_speed;
     }
     if (on_stretch.size() > 1) {
-      std::string speeds;
-      for (size_t k = 0; k + 1 < on_stretch.size(); ++k) {
-        if (!speeds.empty()) speeds += ", ";
-        speeds += std::to_string(on_stretch[k].value) + " km/h from " + std::to_string(on_stretch[k].from_m) + " m";
+      std::vector<std::string> speeds;
+      for (const LineChange& change : on_stretch) {
+        speeds.push_back(std::to_string(change.value) + " km/h from " + std::to_string(change.from_m) + " m");
       }
-      const std::string next = last ? "the end of the route" : "the next row";
+      std::string listed;
+      for (size_t k = 0; k < speeds.size(); ++k) {
+        if (k > 0) listed += k + 1 == speeds.size() ? " and " : ", ";
+        listed += speeds[k];
+      }
       tell(notices, std::nullopt,
-           "the line speed changes " + std::to_string(on_stretch.size()) + " times between the row at " +
-               std::to_string(from) + " m and " + next + ": the card shows the last, " + std::to_string(speed) +
-               " km/h, but not " + speeds + "; a line point (\"punto\") where a speed changes gives it a row");
+           "between the row at " + std::to_string(from) + " m and " +
+               (last ? std::string("the end of the route") : "the next row") + " the line speed is " + listed +
+               ": the card shows only the last; a line point (\"punto\") where a speed changes gives it a row");
     }
   }
 }

@@ -14,7 +14,8 @@ struct CrewDocuments {
   LineBuffer slowdown_order;
   LineBuffer train_card;
   // What the papers could not show as the data or the sheet has it; an error
-  // when a document would not fit a scenario text file, and none is then fit to write.
+  // when a document would not fit a scenario text file, which then holds
+  // nothing and none of the three is fit to write.
   DocumentNotices notices;
 };
 

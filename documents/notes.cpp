@@ -117,10 +117,12 @@ std::string train_line(const ScenarioFacts& facts) {
 
 }  // namespace
 
-LineBuffer notes_lines(const ScenarioFacts& facts, const CrewSheet& sheet) {
+LineBuffer notes_lines(const ScenarioFacts& facts, const CrewSheet& sheet, DocumentNotices& notices) {
   LineBuffer lines;
   if (sheet.notes) {
-    for (const std::string& line : *sheet.notes) lines.add(line);
+    if (fits_a_text_file(static_cast<int64_t>(sheet.notes->size()), 1, "notes", notices)) {
+      for (const std::string& line : *sheet.notes) lines.add(line);
+    }
     lines.close();
     return lines;
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "source/text_writer.h"
 #include "source/windows1252.h"
 
 namespace scenario {
@@ -120,6 +121,20 @@ std::string km_reading_text(int64_t metres) {
   std::snprintf(text, sizeof text, "%s%llu.%03llu", metres < 0 ? "-" : "", static_cast<unsigned long long>(m / 1000),
                 static_cast<unsigned long long>(m % 1000));
   return text;
+}
+
+bool fits_a_text_file(int64_t pages, int page_lines, const char* document, std::vector<DocumentNotice>& notices) {
+  const int64_t lines = pages * page_lines;
+  // The end-of-file sentinel takes an entry of its own.
+  if (lines < kLineBufferEntries) return true;
+  notices.push_back({true,
+                     std::nullopt,
+                     std::string("the ") + document + " would take " + std::to_string(pages) + " pages, " +
+                         std::to_string(lines) + " lines, more than the " + std::to_string(kLineBufferEntries - 1) +
+                         " a scenario text file holds",
+                     {},
+                     {}});
+  return false;
 }
 
 std::string text_of_cp1252(std::string_view bytes, bool blank_controls) {

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "documents/document_notice.h"
 
 namespace scenario {
 
@@ -49,6 +52,11 @@ std::string right_aligned(std::string_view text, size_t width);
 
 // "137.350" for 137350 m: kilometres, a point and three decimals.
 std::string km_reading_text(int64_t metres);
+
+// The lines of a document of `pages` pages of `page_lines` each, when they
+// fit the lines a scenario text file holds; otherwise none, and an error in
+// `notices` naming the `document`.
+bool fits_a_text_file(int64_t pages, int page_lines, const char* document, std::vector<DocumentNotice>& notices);
 
 // A text from a source (Windows-1252 bytes) in UTF-8 for a page: bytes that
 // stand for no character become "?", and, with `blank_controls`, tabs and

@@ -152,8 +152,8 @@ std::vector<SlowdownRow> slowdown_rows(const ScenarioFacts& facts, const CrewShe
 }
 
 std::string table_line(const SlowdownRow& row) {
-  return " |" + fit(row.number, kNumberWidth) + "|" + indented(row.stations, 6, kStationsWidth) + "|" +
-         indented(row.post, 2, kPostWidth) + "|" + indented(row.speed, 3, kSpeedWidth) + "|" +
+  return " |" + fit(cut_to(row.number, kNumberWidth), kNumberWidth) + "|" + indented(row.stations, 6, kStationsWidth) +
+         "|" + indented(row.post, 2, kPostWidth) + "|" + indented(row.speed, 3, kSpeedWidth) + "|" +
          indented(row.length, 2, kLengthWidth) + "|" +
          fit(cut_to(row.prescriptions, kPrescriptionsWidth), kPrescriptionsWidth) + "|";
 }
@@ -194,6 +194,10 @@ LineBuffer slowdown_order_lines(const ScenarioFacts& facts, const CrewSheet& she
 
   const int pages = std::max(1, static_cast<int>((rows.size() + kSlowdownRowsPerPage - 1) / kSlowdownRowsPerPage));
   LineBuffer lines;
+  if (!fits_a_text_file(pages, kSlowdownOrderPageLines, "slowdown order", notices)) {
+    lines.close();
+    return lines;
+  }
   for (int page = 0; page < pages; ++page) {
     const bool last_page = page + 1 == pages;
     lines.add("");

@@ -236,8 +236,8 @@ std::string times_cell(const TimetableRow& row) {
 }
 
 std::string symbol_cell(const std::string& symbol) {
-  const size_t width = character_count(symbol);
-  return fit(std::string((kSymbolWidth - width) / 2, ' ') + symbol, kSymbolWidth);
+  const std::string shown = cut_to(symbol, kSymbolWidth);
+  return fit(std::string((kSymbolWidth - character_count(shown)) / 2, ' ') + shown, kSymbolWidth);
 }
 
 std::string timetable_line(const TimetableRow& row) {
@@ -336,6 +336,10 @@ LineBuffer train_card_lines(const ScenarioFacts& facts, const CrewSheet& sheet, 
   const int pages = std::max(1, static_cast<int>((rows.size() + kTimetableRowsPerPage - 1) / kTimetableRowsPerPage));
   const int sheets = std::max(pages, sheet.sheets);
   LineBuffer lines;
+  if (!fits_a_text_file(pages, kTrainCardPageLines, "train card", notices)) {
+    lines.close();
+    return lines;
+  }
   for (int page = 0; page < pages; ++page) {
     add_header(lines, header, page + 1, sheets);
     for (size_t k = 0; k < static_cast<size_t>(kTimetableRowsPerPage); ++k) {

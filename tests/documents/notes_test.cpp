@@ -166,7 +166,9 @@ TEST(NotesFromFacts, TellTheLinesFacts) {
 
   CrewSheet sheet;
   sheet.region = "VALSORIA";
-  const testing::TextPage page{notes_lines(facts, sheet)};
+  DocumentNotices notices;
+  const testing::TextPage page{notes_lines(facts, sheet, notices)};
+  EXPECT_TRUE(notices.empty());
   std::vector<std::string> lines;
   for (size_t n = 1; n <= page.size(); ++n) lines.push_back(page.text(n));
   EXPECT_EQ(lines, (std::vector<std::string>{
@@ -190,7 +192,8 @@ TEST(NotesFromFacts, TellTheLinesFacts) {
 TEST(NotesFromFacts, TheCrewSheetsProseIsTheNotes) {
   CrewSheet sheet;
   sheet.notes = std::vector<std::string>{"  Una riga, con virgole. ", "", "Fine"};
-  const testing::TextPage page{notes_lines(ScenarioFacts{}, sheet)};
+  DocumentNotices notices;
+  const testing::TextPage page{notes_lines(ScenarioFacts{}, sheet, notices)};
   ASSERT_EQ(page.size(), 3u);
   EXPECT_EQ(page.text(1), "  Una riga, con virgole. ");
   EXPECT_EQ(page.text(2), "");

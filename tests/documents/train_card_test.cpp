@@ -368,6 +368,26 @@ TEST(TrainCardFromFacts, RowsRunOnOverPages) {
   }
 }
 
+// 363 rows fill 33 pages, 990 lines; one more row would run past the 1000 lines of a text file.
+TEST(TrainCardFromFacts, ACardPastTheLinesOfAFileIsNotWritten) {
+  for (const int rows : {363, 364}) {
+    ScenarioFacts facts;
+    for (int i = 0; i < rows; ++i) facts.stations.push_back(station("S", i * 1000, 0, 0, 0));
+    const Card card = card_of(facts);
+    SCOPED_TRACE(rows);
+    if (rows == 363) {
+      EXPECT_EQ(card.page.size(), 990u);
+      EXPECT_TRUE(card.notices.empty());
+    } else {
+      EXPECT_EQ(card.page.size(), 0u);
+      ASSERT_EQ(card.notices.size(), 1u);
+      EXPECT_TRUE(card.notices[0].error);
+      EXPECT_EQ(card.notices[0].message,
+                "the train card would take 34 pages, 1020 lines, more than the 1000 a scenario text file holds");
+    }
+  }
+}
+
 // A stop that began before midnight shows the arrival on the day before.
 TEST(TrainCardFromFacts, ArrivalBeforeMidnight) {
   ScenarioFacts facts;

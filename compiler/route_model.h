@@ -90,7 +90,7 @@ int32_t last_cell_index_for(int32_t route_length);
 
 // A slowdown as its train source row states it: the cells keep only its
 // boards, while the crew papers list its length and whether orientation
-// boards lead up to it.
+// boards lead up to it (only a slowdown with a warning board has them).
 struct SlowdownRow {
   int32_t start_m = 0;
   int32_t speed_kmh = 0;

@@ -224,7 +224,9 @@ class TrainReader {
     if (beyond_cells(start, kRecordReach)) return end_with_error_15(start, kRecordReach);
     const SlowdownRecord slowdown{start, speed, length, flag, orientation_boards, second_value};
     const BuildErrorCode placed = place_slowdown(model_, slowdown);
-    if (placed == BuildErrorCode::none) model_.slowdowns.push_back({start, speed, length, orientation_boards != 0});
+    if (placed == BuildErrorCode::none) {
+      model_.slowdowns.push_back({start, speed, length, slowdown_cells(slowdown).oriented});
+    }
     if (checks_) checks_->slowdown(slowdown, placed, error_.is_set());
     return stop_if_failed(placed, start);
   }

@@ -498,11 +498,17 @@ TEST(TrainReader, PlacementErrorsStopTheReadingAtTheRecord) {
 // cells do not keep: the length and whether orientation boards lead up.
 TEST(TrainReader, SlowdownsAreKeptInFileOrder) {
   TrainSource source;
-  source.write({"[generale]", "rallentamento, 30000, 60, 400, 1, 1, 0", "velocita, 0, 80",
-                // asking for orientation boards, but too near the start for a warning board to lead them
-                "rallentamento,  5000, 30, 150, 0, 0, 2", "rallentamento, 1000, 20, 120, 1, 1, 0",
-                // refused: its boards would stand on the first one's
-                "rallentamento, 29900, 40, 100, 1, 0, 0", "[fine]"});
+  source.write({
+      "[generale]",
+      "rallentamento, 30000, 60, 400, 1, 1, 0",
+      "velocita, 0, 80",
+      "rallentamento,  5000, 30, 150, 0, 0, 2",
+      // asking for orientation boards, but too near the start for a warning board to lead them
+      "rallentamento, 1000, 20, 120, 1, 1, 0",
+      // refused: its boards would stand on the first one's
+      "rallentamento, 29900, 40, 100, 1, 0, 0",
+      "[fine]",
+  });
   source.read();
   EXPECT_TRUE(source.error().is_set());
   EXPECT_EQ(source.model().slowdowns,

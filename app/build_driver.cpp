@@ -12,11 +12,11 @@
 #include "compiler/compile.h"
 #include "documents/crew_documents.h"
 #include "documents/crew_sheet.h"
-#include "source/built_in_scenario.h"
-#include "source/crew_data.h"
-#include "source/line_data.h"
+#include "source/built_in/crew_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/scenario.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 
 namespace scenario {
 

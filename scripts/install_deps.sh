@@ -12,8 +12,12 @@ packages=(
   librsvg2-bin
   # peak memory for scripts/bench.sh (/usr/bin/time)
   time
-  # the Linux desktop: FLTK on X11 (CMake's FindFLTK also looks for fluid)
-  libfltk1.3-dev fluid libxtst-dev libpng-dev
+  # the Linux desktop: FLTK on X11, linked in from its static library, over the
+  # desktop's own X libraries (those FLTK calls need their development files to link)
+  libfltk1.3-dev libx11-dev libxext-dev libxft-dev libfontconfig-dev libxrender-dev libxfixes-dev
+  libxcursor-dev libxinerama-dev
+  # the window tests: keys typed through XTest, screenshots as PNG
+  libxtst-dev libpng-dev
   # a display for the window tests
   xvfb fonts-dejavu-core
   # a sans-serif face as narrow as the waiting window's own, so that its label fits

@@ -79,6 +79,19 @@ std::string diagnostics_json(const std::vector<Diagnostic>& diagnostics, const A
   return list.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
+AuthorSources read_author_sources(FileStore& files, const std::string& line_path, const std::string& train_path) {
+  return AuthorSources{line_path, train_path, files.read(line_path), files.read(train_path), {}, {}};
+}
+
+void show_diagnostics(const std::vector<Diagnostic>& diagnostics, const AuthorSources& sources, bool json) {
+  if (json) {
+    std::fputs(diagnostics_json(diagnostics, sources).c_str(), stdout);
+    std::fflush(stdout);
+  } else {
+    print_diagnostics(diagnostics, sources);
+  }
+}
+
 void complain(const std::string& message) { std::fprintf(stderr, "scenario_tool: %s\n", message.c_str()); }
 
 std::string count_text(const std::vector<Diagnostic>& diagnostics) {

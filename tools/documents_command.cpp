@@ -147,7 +147,7 @@ int run_documents(const DocumentsRequest& request) {
   }
 }
 
-void add_documents_command(CLI::App& app, int& status) {
+ToolCommand add_documents_command(CLI::App& app, int& status) {
   auto request = std::make_shared<DocumentsRequest>();
   CLI::App* documents =
       app.add_subcommand("documents", "write the crew documents of your scenario: train card, slowdown order, notes");
@@ -173,6 +173,7 @@ void add_documents_command(CLI::App& app, int& status) {
       ->required();
   documents->add_flag("--json", request->json, "print the diagnostics as one JSON array on standard output");
   documents->callback([request, &status] { status = run_documents(*request); });
+  return {documents, kDocumentsCannotRun};
 }
 
 }  // namespace scenario

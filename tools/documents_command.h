@@ -11,20 +11,14 @@
 #include "compiler/compile.h"
 #include "compiler/diagnostics.h"
 #include "documents/crew_documents.h"
-
-namespace CLI {
-class App;
-}
+#include "tools/tool_command.h"
 
 namespace scenario {
 
-// documents' exit statuses.
+// documents' exit statuses; a call it cannot carry out writes nothing either.
 inline constexpr int kDocumentsWritten = 0;
 inline constexpr int kDocumentsCannotRun = 1;   // a file could not be read or written, a name is unusable
 inline constexpr int kDocumentsNotWritten = 2;  // the sources hold a build error or the crew sheet an error
-
-// The crew sheet's name that `init` writes beside the two sources.
-inline constexpr const char* kInitCrewSheet = "crew.txt";
 
 struct DocumentsRequest {
   std::string line_source;
@@ -42,7 +36,7 @@ struct DocumentsRequest {
 int run_documents(const DocumentsRequest& request);
 
 // Adds the subcommand; running it sets `status`.
-void add_documents_command(CLI::App& app, int& status);
+ToolCommand add_documents_command(CLI::App& app, int& status);
 
 // The crew documents of a compiled scenario, with what the author is told of
 // the crew sheet (`crew_text`: none for a scenario without one) and of what

@@ -9,13 +9,12 @@
 
 #include "compiler/file_store.h"
 #include "platform/native_file_store.h"
-#include "source/built_in_scenario.h"
-#include "source/crew_data.h"
-#include "source/line_data.h"
+#include "source/built_in/crew_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/scenario.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 #include "tools/diagnostic_output.h"
-#include "tools/documents_command.h"
 #include "tools/utf8_paths.h"
 
 namespace scenario {
@@ -71,7 +70,7 @@ struct StarterSource {
 int run_init(const InitRequest& request) {
   if (request.folder.empty()) {
     complain("the folder is empty: name a folder, \".\" for this one");
-    return 1;
+    return kInitNotWritten;
   }
   const fs::path folder = utf8_path(request.folder);
   const std::vector<StarterSource> sources = {
@@ -86,7 +85,7 @@ int run_init(const InitRequest& request) {
       if (fs::exists(fs::symlink_status(utf8_path(source.path), error))) {
         complain(source.path + " is already there; nothing written: choose another folder, or add --force to replace " +
                  kInitLineSource + ", " + kInitTrainSource + " and " + kInitCrewSheet);
-        return 1;
+        return kInitNotWritten;
       }
     }
   }
@@ -94,14 +93,14 @@ int run_init(const InitRequest& request) {
   fs::create_directories(folder, error);
   if (error) {
     complain("cannot create the folder " + request.folder + ": " + error.message());
-    return 1;
+    return kInitNotWritten;
   }
   try {
     NativeFileStore files;
     for (const StarterSource& source : sources) files.replace(source.path, source.bytes);
   } catch (const FileError& e) {
     complain(e.what());
-    return 1;
+    return kInitNotWritten;
   }
 
   std::printf("Wrote %s (line source) and %s (train source): the scenario the builder carries, %s with train %s.\n",
@@ -120,10 +119,10 @@ int run_init(const InitRequest& request) {
                                       "--name", std::string(built_in::kScenarioName), "--train-number",
                                       std::string(built_in::kTrainNumber), "--out", request.folder})
                             .c_str());
-  return 0;
+  return kInitWritten;
 }
 
-void add_init_command(CLI::App& app, int& status) {
+ToolCommand add_init_command(CLI::App& app, int& status) {
   auto request = std::make_shared<InitRequest>();
   CLI::App* init = app.add_subcommand("init", "write the builder's own line and train sources as a starting point");
   init->footer(
@@ -132,12 +131,13 @@ void add_init_command(CLI::App& app, int& status) {
       "ends. Then prints the documents command that writes exactly the builder's crew documents from them, and\n"
       "the compile command that builds exactly the builder's compiled files. Files already in DIR are left\n"
       "alone, and nothing is written, unless --force. Exit status: 0 written; 1 not written.");
-  init->add_option("DIR", request->folder, "the folder that receives the two sources")->required();
+  init->add_option("DIR", request->folder, "the folder that receives the two sources and the crew sheet")->required();
   init->add_flag("--force", request->force, "replace line.txt, train.txt and crew.txt when DIR has them already");
   init->callback([request, &app, &status] {
     request->program = app.get_name();
     status = run_init(*request);
   });
+  return {init, kInitNotWritten};
 }
 
 }  // namespace scenario

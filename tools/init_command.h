@@ -6,15 +6,18 @@
 
 #include <string>
 
-namespace CLI {
-class App;
-}
+#include "tools/tool_command.h"
 
 namespace scenario {
+
+// init's exit statuses; a call it cannot carry out writes nothing either.
+inline constexpr int kInitWritten = 0;
+inline constexpr int kInitNotWritten = 1;
 
 // The sources' names within the folder.
 inline constexpr const char* kInitLineSource = "line.txt";
 inline constexpr const char* kInitTrainSource = "train.txt";
+inline constexpr const char* kInitCrewSheet = "crew.txt";
 
 struct InitRequest {
   std::string folder;   // UTF-8, as typed; created when missing
@@ -24,11 +27,11 @@ struct InitRequest {
 
 // Writes the three files, or none when one is already there (without force),
 // and prints the documents and compile commands on standard output, the
-// compile command last. Exit status 0 written,
-// 1 not written (the message, on standard error, says why).
+// compile command last; gives kInitWritten, or kInitNotWritten (the message,
+// on standard error, says why).
 int run_init(const InitRequest& request);
 
 // Adds the subcommand; running it sets `status`.
-void add_init_command(CLI::App& app, int& status);
+ToolCommand add_init_command(CLI::App& app, int& status);
 
 }  // namespace scenario

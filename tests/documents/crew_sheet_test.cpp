@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "source/crew_data.h"
+#include "source/built_in/crew_data.h"
 #include "source/text_writer.h"
 
 namespace scenario {

@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
-#include "source/crew_data.h"
-#include "source/line_data.h"
+#include "source/built_in/crew_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 #include "support/builder_runs.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
@@ -40,7 +40,7 @@ std::set<std::string> names_in(const fs::path& folder) {
 }
 
 TEST(InitCommand, ThePrintedCommandCompilesTheSourcesIntoTheBuildersFiles) {
-  const testing::BuildOutcome builder = testing::build_in_empty_folder(SCENARIO_BUILDER_PATH, {"DISPLAY="});
+  const testing::BuildOutcome builder = testing::build_in_empty_folder(SCENARIO_BUILDER_PATH, testing::kWithoutDesktop);
   ASSERT_EQ(builder.status, 0) << builder.standard_error;
 
   const testing::TempFolder author;

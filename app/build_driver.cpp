@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/crew_facts.h"
+#include "crew/crew_facts.h"
 #include "compiler/build_errors.h"
 #include "compiler/compile.h"
 #include "documents/crew_documents.h"

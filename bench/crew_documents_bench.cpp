@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/crew_facts.h"
+#include "crew/crew_facts.h"
 #include "compiler/compile.h"
 #include "documents/crew_documents.h"
 #include "documents/crew_sheet.h"

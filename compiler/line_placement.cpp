@@ -4,29 +4,32 @@
 #include <array>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "compiler/arithmetic.h"
 #include "compiler/cell_access.h"
+#include "compiler/cell_rules.h"
+#include "compiler/value_codecs.h"
 
 namespace scenario {
 namespace {
 
-struct KmReference {
+struct ReferenceRow {
   int32_t position = 0;  // route position, m
   int32_t value = 0;     // kilometre value, m
   int32_t flag = 0;      // 1 when the reading falls as the route position grows
 };
 
-KmReference reference_in(const TableRecord& record) { return {record.start, record.end, record.position}; }
+ReferenceRow reference_in(const TableRecord& record) { return {record.start, record.end, record.position}; }
 
-void store_reference(TableRecord& record, const KmReference& reference) {
+void store_reference(TableRecord& record, const ReferenceRow& reference) {
   record.start = reference.position;
   record.end = reference.value;
   record.position = reference.flag;
 }
 
 // Greatest route position first; all three cleared when two share the greatest.
-std::array<KmReference, 3> by_route_position(const KmReference& r81, const KmReference& r82, const KmReference& r83) {
+std::array<ReferenceRow, 3> by_route_position(const ReferenceRow& r81, const ReferenceRow& r82, const ReferenceRow& r83) {
   const int32_t p81 = r81.position;
   const int32_t p82 = r82.position;
   const int32_t p83 = r83.position;
@@ -38,8 +41,8 @@ std::array<KmReference, 3> by_route_position(const KmReference& r81, const KmRef
 }
 
 // With every route position 0 the kilometre values decide; the last rule that holds wins.
-std::array<KmReference, 3> by_kilometre_value(const KmReference& r81, const KmReference& r82, const KmReference& r83) {
-  std::array<KmReference, 3> ordered{};
+std::array<ReferenceRow, 3> by_kilometre_value(const ReferenceRow& r81, const ReferenceRow& r82, const ReferenceRow& r83) {
+  std::array<ReferenceRow, 3> ordered{};
   if (r81.value > 0) ordered = {r81, r82, r83};
   if (r82.value > 0) ordered = {r82, r81, r83};
   if (r83.value > 0) ordered = {r83, r82, r81};
@@ -52,9 +55,9 @@ void order_km_references(RouteModel& model) {
   TableRecord& rec81 = model.table[kKmReferenceThree];
   TableRecord& rec82 = model.table[kKmReferenceTwo];
   TableRecord& rec83 = model.table[kKmReferenceOne];
-  const KmReference r81 = reference_in(rec81);
-  const KmReference r82 = reference_in(rec82);
-  const KmReference r83 = reference_in(rec83);
+  const ReferenceRow r81 = reference_in(rec81);
+  const ReferenceRow r82 = reference_in(rec82);
+  const ReferenceRow r83 = reference_in(rec83);
 
   // The sum is a 32-bit value: one that does not fit is a read failure, not a
   // quietly different order.
@@ -62,16 +65,16 @@ void order_km_references(RouteModel& model) {
   if (position_sum < std::numeric_limits<int32_t>::min() || position_sum > std::numeric_limits<int32_t>::max()) {
     throw InputError("the kilometre reference positions add up to more than 32 bits");
   }
-  std::array<KmReference, 3> ordered =
+  std::array<ReferenceRow, 3> ordered =
       position_sum != 0 ? by_route_position(r81, r82, r83) : by_kilometre_value(r81, r82, r83);
 
-  for (KmReference& reference : ordered) {
+  for (ReferenceRow& reference : ordered) {
     if (reference.flag != 1) continue;
     // A falling reference reads 100 m further on.
-    if (reference.value > std::numeric_limits<int32_t>::max() - 100) {
+    if (reference.value > std::numeric_limits<int32_t>::max() - kFallingReferenceShift) {
       throw InputError("kilometre value " + std::to_string(reference.value) + " plus 100 does not fit");
     }
-    reference.value += 100;
+    reference.value += kFallingReferenceShift;
   }
   store_reference(rec81, ordered[0]);
   store_reference(rec82, ordered[1]);
@@ -96,8 +99,9 @@ void place_mountain_section(RouteModel& model, MountainSections& sections, Mount
   // A section that starts at most 150 m after the previous one ends (or overlaps it) joins it.
   if (number > 1 && int64_t{section.start_m} - sections.ends[static_cast<size_t>(number - 1)] <= 150) type = 3;
 
-  const auto first = static_cast<int64_t>(nearest_even(static_cast<double>(section.start_m) / 50));
-  const auto last = static_cast<int64_t>(nearest_even(static_cast<double>(section.end_m) / 50 - 1));
+  // From the cell of its start to the cell before the one of its end.
+  const int64_t first = cell_of_position(section.start_m);
+  const int64_t last = cell_nearest(in_cell_lengths(section.end_m) - 1);
   // Cells outside the array are passed over; the markers still count from the section's first cell.
   const int64_t lowest = std::max<int64_t>(first, 0);
   const int64_t highest = std::min<int64_t>(last, model.last_cell_index());
@@ -109,32 +113,28 @@ void place_mountain_section(RouteModel& model, MountainSections& sections, Mount
   }
 }
 
-int32_t speed_board_cell(int32_t position_m) {
-  return nearest_even_as<int32_t>(static_cast<double>(position_m) / 50 + 1);
-}
+int32_t speed_board_cell(int32_t position_m) { return static_cast<int32_t>(board_cell(position_m)); }
 
 BuildErrorCode place_speed_board(RouteModel& model, const SpeedBoard& board) {
   Cell& cell = cell_at(model, speed_board_cell(board.position_m));
   if (!cell.is_free()) return BuildErrorCode::speed_board_cell_taken;
 
-  // s-set speed / 5 in the hundreds, d-set speed / 5 in the last two digits.
-  const auto packed_speeds = [](int32_t s_speed, int32_t d_speed) {
-    return nearest_even_as<int16_t>(static_cast<double>(s_speed) * 20 + static_cast<double>(d_speed) / 5);
-  };
-  const int16_t value1 = packed_speeds(board.s_speeds[0], board.d_speeds[0]);
-  const int16_t value2 = packed_speeds(board.s_speeds[1], board.d_speeds[1]);
-  const int16_t value3 = packed_speeds(board.s_speeds[2], board.d_speeds[2]);
-  const int32_t stripes = int32_t{board.s_stripes} * 10 + board.d_stripes;
-  if (stripes < std::numeric_limits<int16_t>::min() || stripes > std::numeric_limits<int16_t>::max()) {
-    throw InputError("stripes " + std::to_string(stripes) + " do not fit a signed 16-bit value");
-  }
-
+  pack_speed_board(board, cell);
   cell.marker = kSpeedBoard;
-  cell.value1 = value1;
-  cell.value2 = value2;
-  cell.value3 = value3;
-  cell.value4 = static_cast<int16_t>(stripes);
   return BuildErrorCode::none;
+}
+
+int32_t sign_board_cell(int32_t position_m) { return static_cast<int32_t>(board_cell(position_m)); }
+
+SignBoardOutcome place_sign_board(RouteModel& model, SignBoard board, int32_t& sign_floor) {
+  Cell& cell = cell_at(model, sign_board_cell(board.position_m));
+  if (!cell.is_free()) return {BuildErrorCode::sign_board_cell_taken, false};
+  if (sign_floor < 1) return {BuildErrorCode::none, true};
+  cell.marker = kSignBoard;
+  cell.value1 = static_cast<int16_t>(sign_floor);
+  model.table[static_cast<size_t>(sign_floor)].text = std::move(board.text);
+  --sign_floor;
+  return {};
 }
 
 }  // namespace scenario

@@ -8,7 +8,6 @@
 
 #include "compiler/compile.h"
 #include "compiler/compiled_decoder.h"
-#include "compiler/compiled_meaning.h"
 #include "compiler/compiled_output.h"
 #include "compiler/diagnostics.h"
 #include "documents/crew_documents.h"
@@ -16,6 +15,8 @@
 #include "documents/slowdown_order.h"
 #include "documents/train_card.h"
 #include "source/field_reader.h"
+#include "tools/compiled_summary.h"
+#include "tools/compiled_text.h"
 
 namespace scenario::fuzzing {
 

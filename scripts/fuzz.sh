@@ -12,18 +12,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 total=${1:-60}
-targets=(compile crew_sheet decoder field_reader)
+targets=(compile crew_sheet decoder field_reader gpx osm_route)
 build=build/fuzz
 
 scripts/install_deps.sh
 CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCENARIO_FUZZ=ON \
   -DBUILD_TESTING=OFF -DSCENARIO_WERROR=ON >/dev/null
 cmake --build "$build" --target "${targets[@]/%/_fuzzer}" -j 2
-
-# The crew sheet has keywords of its own.
-dictionary_of() {
-  if [ "$1" = crew_sheet ]; then echo fuzz/crew_sheet.dict; else echo fuzz/sources.dict; fi
-}
 
 share=$(( total / ${#targets[@]} ))
 [ "$share" -ge 1 ] || share=1
@@ -34,7 +29,10 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   log="$build/$target.log"
   echo "== $target: $share s"
-  if ! "$build/fuzz/${target}_fuzzer" -max_total_time="$share" -dict="$(dictionary_of "$target")" -print_final_stats=1 \
+  # The source formats' keywords, or a target's own dictionary where it has one.
+  dictionary=fuzz/sources.dict
+  [ -f "fuzz/$target.dict" ] && dictionary="fuzz/$target.dict"
+  if ! "$build/fuzz/${target}_fuzzer" -max_total_time="$share" -dict="$dictionary" -print_final_stats=1 \
       -artifact_prefix="$build/findings/$target-" "$corpus" "fuzz/corpus/$target" "fuzz/regressions/$target" \
       >"$log" 2>&1; then
     status=1

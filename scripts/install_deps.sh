@@ -8,6 +8,10 @@ packages=(
   clang libclang-rt-14-dev
   # the authors' tool: JSON diagnostics and reports, route sheets drawn with cairo (found through pkg-config)
   nlohmann-json3-dev libcairo2-dev pkg-config
+  # the import of real lines: OSM XML and PBF (libosmium with protozero and its compression
+  # libraries), rasters in any reference system (GDAL), the local metric frame (GeographicLib),
+  # GPX (expat)
+  libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev libgdal-dev libgeographiclib-dev
   # an independent SVG renderer to check the route sheets against
   librsvg2-bin
   # peak memory for scripts/bench.sh (/usr/bin/time)

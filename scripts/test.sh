@@ -3,7 +3,7 @@
 #   1. a Release build and 2. an AddressSanitizer + UndefinedBehavior-
 #   Sanitizer build, each with the unit tests, the builder without a display
 #   and the Linux window tests on a virtual display (Xvfb);
-#   3. a clang build of the programs and the unit tests, and a short run of
+#   3. a clang build of the programs, the unit tests and the import's tests, and a short run of
 #      every fuzz target (scripts/fuzz.sh);
 #   4. the Windows program, cross-built with MinGW-w64: its tests under wine
 #   and its files compared byte for byte with the Linux builder's;
@@ -37,8 +37,9 @@ took "sanitizer build and tests"
 
 stage_start=$SECONDS
 CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Debug -DSCENARIO_WERROR=ON -DSCENARIO_BENCH=OFF >/dev/null
-cmake --build build/clang --target scenario_builder scenario_tool unit_tests -j "$jobs"
+cmake --build build/clang --target scenario_builder scenario_tool unit_tests import_tests -j "$jobs"
 build/clang/tests/unit_tests --gtest_brief=1
+build/clang/tests/import_tests --gtest_brief=1
 took "clang build and unit tests"
 
 stage_start=$SECONDS

@@ -7,7 +7,7 @@
 #include <memory>
 #include <system_error>
 
-#include "app/crew_facts.h"
+#include "crew/crew_facts.h"
 #include "compiler/source_checks.h"
 #include "documents/slowdown_order.h"
 #include "documents/train_card.h"

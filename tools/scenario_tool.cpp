@@ -13,6 +13,7 @@
 #include "tools/compile_command.h"
 #include "tools/diff_command.h"
 #include "tools/documents_command.h"
+#include "tools/import_command.h"
 #include "tools/init_command.h"
 #include "tools/inspect_command.h"
 #include "tools/plot_command.h"
@@ -43,7 +44,7 @@ int run_tool(const std::vector<std::string>& arguments) {
   CLI::App tool{
       "Tools for authors of train-driving scenarios: check a line source and a train source, compile them\n"
       "into the files the simulator loads, exactly as the scenario builder does; start from the builder's\n"
-      "own sources; inspect, compare and plot what was compiled."};
+      "own sources; import a real line from OSM or GPS data; inspect, compare and plot what was compiled."};
   tool.require_subcommand(1);
   tool.set_version_flag("--version", std::string("scenario_tool ") + SCENARIO_VERSION);
 
@@ -52,7 +53,7 @@ int run_tool(const std::vector<std::string>& arguments) {
       scenario::add_compile_command(tool, status),   scenario::add_check_command(tool, status),
       scenario::add_documents_command(tool, status), scenario::add_init_command(tool, status),
       scenario::add_inspect_command(tool, status),   scenario::add_diff_command(tool, status),
-      scenario::add_plot_command(tool, status),
+      scenario::add_plot_command(tool, status),      scenario::add_import_command(tool, status),
   };
   try {
     tool.parse(static_cast<int>(argument_texts.size()), argument_texts.data());

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/crew_facts.h"
+#include "crew/crew_facts.h"
 #include "compiler/compile.h"
 #include "compiler/diagnostics.h"
-#include "compiler/source_checks.h"
+#include "compiler/source_keywords.h"
 #include "documents/crew_documents.h"
 #include "documents/crew_sheet.h"
 #include "source/built_in/line_data.h"

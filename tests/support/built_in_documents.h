@@ -3,7 +3,7 @@
 // The builder's three crew documents, written as the builder writes them:
 // from its own sources, compiled, and its built-in crew sheet.
 
-#include "app/crew_facts.h"
+#include "crew/crew_facts.h"
 #include "compiler/compile.h"
 #include "documents/crew_documents.h"
 #include "documents/crew_sheet.h"

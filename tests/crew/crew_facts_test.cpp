@@ -3,7 +3,7 @@
 // and every slowdown must be there once, with the values the sources give
 // them, on pages that keep their column rules.
 
-#include "app/crew_facts.h"
+#include "crew/crew_facts.h"
 
 #include <gtest/gtest.h>
 

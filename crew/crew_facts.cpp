@@ -1,11 +1,12 @@
-#include "app/crew_facts.h"
+#include "crew/crew_facts.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "compiler/compiled_meaning.h"
+#include "compiler/cell_rules.h"
+#include "compiler/value_codecs.h"
 #include "documents/page_text.h"
 #include "source/field_reader.h"
 

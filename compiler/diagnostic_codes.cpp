@@ -243,6 +243,25 @@ constexpr CodeReference kCodes[] = {
     warning_entry(Warning::no_stations, "no-stations", "no stations",
                   "The train source has no `stazione` record.",
                   "Write the stations as `stazione` records in a `[stazioni]` section, in route order."),
+    warning_entry(Warning::text_after_end, "text-after-end", "text after [fine]",
+                  "A crew sheet is read up to its `[fine]` line; what stands after it is not read.",
+                  "Move the text above `[fine]`, or delete it."),
+    warning_entry(Warning::value_too_wide, "value-too-wide", "a crew sheet value wider than its cell",
+                  "A text of the crew sheet is wider than the cell of the paper that shows it, and is cut.",
+                  "Write a shorter text; the message shows where it is cut."),
+    warning_entry(Warning::notes_line_dropped, "notes-line-dropped", "a notes line left out",
+                  "A line of the crew sheet's notes reads as the end of a scenario text file would, so it is left "
+                  "out of the notes.",
+                  "Write the line otherwise."),
+    warning_entry(Warning::cut_on_paper, "cut-on-paper", "a value the papers cannot show",
+                  "A value taken from the sources (a station's name, a kilometre reading, the line speeds of a "
+                  "stretch) is wider than its cell on the train card or the slowdown order, or the card has room "
+                  "for one of several: it is cut, or shown as none.",
+                  "Give the value the papers should show in the crew sheet, as the message says."),
+    warning_entry(Warning::value_unused, "value-unused", "a crew sheet value no row takes",
+                  "A value of the crew sheet names a position, a line point or a slowdown that no row of the papers "
+                  "has, so it is passed over.",
+                  "Give the position of a station or line point, or the number of a slowdown of the train source."),
     warning_entry(Warning::no_line_source, "no-line-source", "no line source beside the train source",
                   "Only in an editor: a train source is checked together with the line source of its folder "
                   "(`line.txt` beside `train.txt`, or `<name>_linea.txt` beside `<name>_<train>-.txt`), whose cells it "

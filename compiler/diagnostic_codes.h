@@ -50,7 +50,13 @@ enum class Warning : uint8_t {
   no_speed_rows,
   no_adhesion_rows,
   no_stations,
-  // the editor's pairing of sources
+  // the crew sheet and the papers written with it
+  text_after_end,
+  value_too_wide,
+  notes_line_dropped,
+  cut_on_paper,
+  value_unused,
+  // the editor's pairing of sources (the last)
   no_line_source,
 };
 

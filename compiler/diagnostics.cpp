@@ -155,10 +155,12 @@ void sort_diagnostics(std::vector<Diagnostic>& diagnostics) {
         return 0;
       case SourceFile::train:
         return 1;
+      case SourceFile::crew:
+        return 2;
       case SourceFile::none:
         break;
     }
-    return 2;
+    return 3;
   };
   std::stable_sort(diagnostics.begin(), diagnostics.end(), [&](const Diagnostic& a, const Diagnostic& b) {
     const int a_rank = source_rank(a.source);
@@ -174,6 +176,12 @@ void sort_diagnostics(std::vector<Diagnostic>& diagnostics) {
 size_t count_of(const std::vector<Diagnostic>& diagnostics, Severity severity) {
   return static_cast<size_t>(std::count_if(diagnostics.begin(), diagnostics.end(),
                                            [severity](const Diagnostic& d) { return d.severity == severity; }));
+}
+
+FixIt replacing(SourceFile source, const ShownSource& shown, const SourceRange& range, const std::string& text) {
+  const size_t from = shown.offset_of(range.start);
+  const std::string written = cp1252_to_utf8(shown.text().substr(from, shown.offset_of(range.end) - from));
+  return {"replace \"" + written + "\" with \"" + text + "\"", {{source, range, text}}};
 }
 
 std::string render_diagnostic(const Diagnostic& diagnostic, const ShownSource& source, const DiagnosticStyle& style) {

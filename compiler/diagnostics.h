@@ -80,8 +80,8 @@ size_t count_of(const std::vector<Diagnostic>& diagnostics, Severity severity);
 // The code as tools name it: the build error's number, or the warning's name.
 std::string_view code_name(const Diagnostic& diagnostic);
 
-// In the order an author reads them: the line source, then the train source,
-// then what names no source; within a source by place, whole-source
+// In the order an author reads them: the line source, the train source, the
+// crew sheet, then what names no source; within a source by place, whole-source
 // diagnostics after the others; diagnostics at one place as they were told.
 void sort_diagnostics(std::vector<Diagnostic>& diagnostics);
 
@@ -120,6 +120,10 @@ class ShownSource {
   std::string_view text_;
   std::vector<size_t> line_starts_;
 };
+
+// The fix-it that writes `text` in place of what `range` of `source` holds:
+// "replace "pendeza" with "pendenza"".
+FixIt replacing(SourceFile source, const ShownSource& shown, const SourceRange& range, const std::string& text);
 
 // Escape texts around the parts of a diagnostic; all empty for plain text.
 struct DiagnosticStyle {

@@ -316,9 +316,7 @@ FixIt SourceChecks::fix_for(const Diagnostic& diagnostic, const Rewrite& rewrite
       const std::optional<SourceRange> range =
           rewrite.field == 0 ? std::optional(source.field_range(at)) : source.value_range(at, rewrite.field);
       if (!range) return {};
-      const size_t from = source.offset_of(range->start);
-      const std::string written = cp1252_to_utf8(source.text().substr(from, source.offset_of(range->end) - from));
-      return {"replace " + quoted(written) + " with " + quoted(text), {{diagnostic.source, *range, text}}};
+      return replacing(diagnostic.source, source, *range, text);
     }
     case Rewrite::Where::line_before: {
       const SourcePlace start{at.line, 1};

@@ -125,8 +125,8 @@ class SourceChecks {
   void check_utf8_line(SourceFile source, int number, std::string_view line);
 
   std::vector<Diagnostic>& out_;
-  std::array<bool, 3> empty_{};                        // by SourceFile
-  std::array<std::optional<ShownSource>, 3> texts_{};  // by SourceFile, once told
+  std::array<bool, 4> empty_{};                        // by SourceFile
+  std::array<std::optional<ShownSource>, 4> texts_{};  // by SourceFile, once told
   std::unordered_map<int64_t, RecordRef> placed_;
 };
 

@@ -36,6 +36,7 @@ void print_diagnostics(const std::vector<Diagnostic>& diagnostics, const AuthorS
   const DiagnosticStyle style = in_colour() ? kColours : DiagnosticStyle{};
   const ShownSource line(sources.line_path, sources.line_text);
   const ShownSource train(sources.train_path, sources.train_text);
+  const ShownSource crew(sources.crew_path, sources.crew_text);
   // A diagnostic that names no source is the tool's own word about the route.
   const ShownSource tool("scenario_tool", "");
   // Standard error is unbuffered: a long route's thousands of warnings go
@@ -49,6 +50,7 @@ void print_diagnostics(const std::vector<Diagnostic>& diagnostics, const AuthorS
   for (const Diagnostic& diagnostic : diagnostics) {
     const ShownSource& shown = diagnostic.source == SourceFile::line    ? line
                                : diagnostic.source == SourceFile::train ? train
+                               : diagnostic.source == SourceFile::crew  ? crew
                                                                         : tool;
     text += render_diagnostic(diagnostic, shown, style);
     if (text.size() >= kChunk) send();
@@ -126,6 +128,8 @@ const std::string* path_of(SourceFile source, const AuthorSources& sources) {
       return &sources.line_path;
     case SourceFile::train:
       return &sources.train_path;
+    case SourceFile::crew:
+      return &sources.crew_path;
     case SourceFile::none:
       break;
   }
@@ -133,7 +137,7 @@ const std::string* path_of(SourceFile source, const AuthorSources& sources) {
 }
 
 AuthorSources read_author_sources(FileStore& files, const std::string& line_path, const std::string& train_path) {
-  return AuthorSources{line_path, train_path, files.read(line_path), files.read(train_path)};
+  return AuthorSources{line_path, train_path, files.read(line_path), files.read(train_path), {}, {}};
 }
 
 void show_diagnostics(const std::vector<Diagnostic>& diagnostics, const AuthorSources& sources,

@@ -25,9 +25,15 @@ std::string diagnostic_reference_markdown() {
       warnings = true;
       text += "\n## Warnings\n";
     }
-    const std::string name =
-        reference.code.warning == Warning::none ? std::string(reference.name) : "`" + std::string(reference.name) + "`";
-    text += "\n### " + name + ": " + std::string(title_of(reference)) + "\n\n";
+    // A warning's name is code, an error's number is not.
+    const std::string_view quote = reference.code.warning == Warning::none ? "" : "`";
+    text += "\n### ";
+    text += quote;
+    text += reference.name;
+    text += quote;
+    text += ": ";
+    text += title_of(reference);
+    text += "\n\n";
     text += std::string(reference.meaning) + "\n\n";
     text += "Fix: " + std::string(reference.fix) + "\n";
   }

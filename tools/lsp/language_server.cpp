@@ -78,7 +78,7 @@ SourceRange shown_range(const std::optional<SourceRange>& range) {
   return range.value_or(SourceRange{SourcePlace{1, 1}, SourcePlace{1, 1}});
 }
 
-json diagnostic_json(const Diagnostic& d, const std::array<std::string, 3>& uris) {
+json diagnostic_json(const Diagnostic& d, const SourceUris& uris) {
   json shown = {
       {"range", range_json(shown_range(d.range))},
       {"severity", d.severity == Severity::error ? 1 : 2},

@@ -169,7 +169,7 @@ std::vector<Published> SourceDocuments::check(const OpenSource& source) {
   }
 
   const bool line_here = source.kind == SourceKind::line;
-  std::array<std::string, 3> uris{};
+  SourceUris uris{};
   uris[static_cast<size_t>(file_of(source.kind))] = source.uri;
   if (partner_bytes) uris[static_cast<size_t>(file_of(other(source.kind)))] = partner_uri;
 

@@ -29,6 +29,8 @@ class SourceFolders {
 };
 
 using CompiledTableRecords = std::array<TableRecord, kTableRecords>;
+// Where each source of a pair is, by SourceFile: the editor's URI, or empty.
+using SourceUris = std::array<std::string, 4>;
 
 struct OpenSource {
   std::string uri;
@@ -40,7 +42,7 @@ struct OpenSource {
   // Of the last check: this source's diagnostics, where the pair's sources
   // are (for related places and fix-its in the other one) and its compiled table.
   std::vector<Diagnostic> diagnostics;
-  std::array<std::string, 3> uris;  // by SourceFile
+  SourceUris uris;
   std::shared_ptr<const CompiledTableRecords> table;
 };
 
@@ -49,7 +51,7 @@ struct Published {
   std::string uri;
   std::optional<int> version;
   std::vector<Diagnostic> diagnostics;
-  std::array<std::string, 3> uris;  // by SourceFile
+  SourceUris uris;
 };
 
 class SourceDocuments {

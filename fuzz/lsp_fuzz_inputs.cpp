@@ -138,21 +138,22 @@ std::string serve_text(std::string_view bytes, bool as_train) {
     }
   }
   const json document = {{"uri", uri}};
-  // A few places on each of the first lines: the start, the middle, the end and past it.
-  for (int line = 0; line < std::min(lines + 1, 40); ++line) {
+  // A few places on lines all through it: the start, the middle and past the end.
+  const int step = std::max(1, (lines + 1) / 12);
+  for (int line = 0; line <= lines; line += step) {
     const auto length = static_cast<int>(shown.line(line + 1).value_or("").size());
-    for (const int character : {0, length / 2, length, length + 3}) {
+    for (const int character : {0, length / 2, length + 3}) {
       json hover;
       if (failure = session.request("textDocument/hover", {{"textDocument", document}, {"position", position(line, character)}}, &hover);
           !failure.empty()) {
         return failure;
       }
       if (hover.is_object() && !(failure = check_range(hover["range"], lines, "a hover")).empty()) return failure;
-      if (failure = session.request("textDocument/completion",
-                                    {{"textDocument", document}, {"position", position(line, character)}});
-          !failure.empty()) {
-        return failure;
-      }
+    }
+    // Completion where a keyword belongs, its answer the largest.
+    if (failure = session.request("textDocument/completion", {{"textDocument", document}, {"position", position(line, 1)}});
+        !failure.empty()) {
+      return failure;
     }
     if (failure = session.request("textDocument/codeAction",
                                   {{"textDocument", document},

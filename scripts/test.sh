@@ -7,7 +7,8 @@
 #      every fuzz target (scripts/fuzz.sh);
 #   4. the Windows program, cross-built with MinGW-w64: its tests under wine
 #   and its files compared byte for byte with the Linux builder's;
-#   5. the editor extension: its grammar tests and its package
+#   5. the editor extension: its grammar tests, its client against the
+#   language server, and its package
 #   (scripts/vscode_extension.sh).
 # Every build here treats warnings as errors (SCENARIO_WERROR).
 # Screenshots of the windows land in build/*/screenshots/.

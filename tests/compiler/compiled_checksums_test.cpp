@@ -28,7 +28,7 @@ uint64_t fnv1a(std::string_view bytes) {
   return hash;
 }
 
-struct CompiledFile {
+struct KnownFile {
   const char* name;
   size_t size;
   uint64_t checksum;
@@ -38,7 +38,7 @@ struct Route {
   const char* what;
   SourceTexts sources;
   Identity identity;
-  CompiledFile files[3];
+  KnownFile files[3];
 };
 
 TEST(CompiledChecksums, BothRoutesCompileToTheirKnownBytes) {
@@ -64,7 +64,7 @@ TEST(CompiledChecksums, BothRoutesCompileToTheirKnownBytes) {
     testing::MemoryFileStore files;
     write_compiled_files(files, ScenarioFolder{"/out", '/'}, route.identity, compilation.model);
     ASSERT_EQ(files.files.size(), 3u) << route.what;
-    for (const CompiledFile& expected : route.files) {
+    for (const KnownFile& expected : route.files) {
       const std::string& bytes = files.files.at(expected.name);
       EXPECT_EQ(bytes.size(), expected.size) << expected.name;
       EXPECT_EQ(fnv1a(bytes), expected.checksum) << expected.name << ": 0x" << std::hex << fnv1a(bytes);

@@ -21,12 +21,6 @@ const std::set<std::string> kKeptFiles = {"ValdorenaC_Morlavesa_4721.dat",
                                           "ValdorenaC_Morlavesa_4721_rallentamenti.txt",
                                           "ValdorenaC_Morlavesa_4721_scheda_treno.txt"};
 
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 fs::path install_builder(const testing::TempFolder& folder) {
   const fs::path exe = folder.path() / "scenario_builder";
   fs::copy_file(SCENARIO_BUILDER_PATH, exe);
@@ -44,7 +38,7 @@ TEST(Builder, LeavesTheCompiledFilesAndDocumentsInItsOwnFolder) {
 
   std::set<std::string> expected = kKeptFiles;
   expected.insert("scenario_builder");
-  EXPECT_EQ(names_in(home.path()), expected);
+  EXPECT_EQ(testing::names_in(home.path()), expected);
   EXPECT_TRUE(fs::is_empty(elsewhere.path()));
   EXPECT_EQ(fs::file_size(home.path() / "ValdorenaC_Morlavesa_4721.dat"), 15015u);
   EXPECT_EQ(fs::file_size(home.path() / "ValdorenaC_Morlavesa_linea.dat"), 999964u);
@@ -66,7 +60,7 @@ TEST(Builder, ReplacesEveryFileOfAnEarlierBuild) {
   EXPECT_EQ(run.status, 0) << run.error_text;
   std::set<std::string> expected = kKeptFiles;
   expected.insert("scenario_builder");
-  EXPECT_EQ(names_in(home.path()), expected);
+  EXPECT_EQ(testing::names_in(home.path()), expected);
   for (const std::string& name : kKeptFiles) {
     EXPECT_EQ(testing::read_file(home.path() / name), testing::read_file(first_home.path() / name)) << name;
   }

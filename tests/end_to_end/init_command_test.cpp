@@ -32,12 +32,6 @@ std::string printed_command(const std::string& output) {
   return line.substr(line.find_first_not_of(' '));
 }
 
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 TEST(InitCommand, ThePrintedCommandCompilesTheSourcesIntoTheBuildersFiles) {
   const testing::BuildOutcome builder = testing::build_in_empty_folder(SCENARIO_BUILDER_PATH, {"DISPLAY="});
   ASSERT_EQ(builder.status, 0) << builder.standard_error;
@@ -62,7 +56,7 @@ TEST(InitCommand, ThePrintedCommandCompilesTheSourcesIntoTheBuildersFiles) {
   }
   std::set<std::string> expected = compiled;
   expected.insert({"line.txt", "train.txt"});
-  EXPECT_EQ(names_in(written), expected);
+  EXPECT_EQ(testing::names_in(written), expected);
 }
 
 TEST(InitCommand, WritesNothingOverAnAuthorsSourceUnlessForced) {
@@ -77,7 +71,7 @@ TEST(InitCommand, WritesNothingOverAnAuthorsSourceUnlessForced) {
     EXPECT_EQ(refused.output_text, "");
     // Neither source is written: the one already there stays, the other does not appear.
     EXPECT_EQ(testing::read_file(author.path() / existing), "my own work");
-    EXPECT_EQ(names_in(author.path()), std::set<std::string>{existing});
+    EXPECT_EQ(testing::names_in(author.path()), std::set<std::string>{existing});
 
     const auto forced = run_tool({"init", "--force", "."}, author.path());
     EXPECT_EQ(forced.status, 0) << forced.error_text;
@@ -96,7 +90,7 @@ TEST(InitCommand, RefusesAFolderItCannotWriteInto) {
     EXPECT_NE(refused.error_text, "");
     EXPECT_EQ(refused.output_text, "");
   }
-  EXPECT_EQ(names_in(author.path()), std::set<std::string>{"a file"});
+  EXPECT_EQ(testing::names_in(author.path()), std::set<std::string>{"a file"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // Reading both sources into the route model: the line source, then (unless
 // the line half stopped) the train source.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +14,15 @@
 #include "compiler/source_checks.h"
 
 namespace scenario {
+
+// The largest source file the compile reads; a larger one is refused before
+// it is read. No scenario needs as much: the longest line source worth
+// writing has a curve starting at every metre of a 1,000,000 m plan (a
+// million records of at most 48 bytes), a gradient and a speed-limit board in
+// each of the 20,141 cells of the longest route, and 80 sign boards of 65,535
+// characters, about 56 MB; the train source, one record of each kind per cell
+// and 80 stations with names as long, stays under 16 MB.
+inline constexpr uint64_t kLargestSourceBytes = uint64_t{64} << 20;
 
 // One source as the compile receives it.
 struct SourceText {
@@ -32,22 +42,24 @@ struct SourceReading {
   bool line_spent = false;
   bool train_spent = false;
   int32_t stations = 0;  // station records read from the train source
-  // A failure of ours rather than of the sources (memory ran out, a broken
-  // rule of the reader): recorded as error 25 like any other, and named here
-  // so that tests and fuzzing can tell it apart. Empty when none.
+  // A failure of ours rather than of the sources (a broken rule of the
+  // reader): recorded as error 25 like any other, and named here so that
+  // tests and fuzzing can tell it apart. Memory running out is not one.
+  // Empty when none.
   std::string internal_fault;
 };
 
 // Reads the sources into `model` (records 85 and 86 take the identity texts
 // first). Build errors land in the returned record. Malformed input, or a
 // source that is needed but could not be read, is error 25, and both sources
-// are then spent; whatever was placed before it stays in the model. So is any
-// other failure while reading, which is also named in `internal_fault`. `checks`,
-// when given, is told about both sources as they are read; it changes nothing
-// that is read. `done_with_source`, when given, is called for each source once
-// its records are read and before its last cells are completed, where the
-// builder deletes the source file; a FileError it throws ends the reading as
-// error 25, both sources spent.
+// are then spent; whatever was placed before it stays in the model. So is
+// memory running out, and so is any other failure while reading, which is
+// also named in `internal_fault`. `checks`, when given, is told about both
+// sources as they are read; it changes nothing that is read.
+// `done_with_source`, when given, is called for each source once its records
+// are read and before its last cells are completed, where the builder deletes
+// the source file; a FileError it throws ends the reading as error 25, both
+// sources spent.
 SourceReading read_sources(const SourceTexts& sources, const Identity& identity, bool with_plan, RouteModel& model,
                            SourceChecks* checks = nullptr,
                            const std::function<void(SourceFile)>& done_with_source = {});

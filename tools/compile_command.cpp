@@ -35,8 +35,18 @@ bool is_source(const fs::path& output, const CompileRequest& request) {
   return false;
 }
 
+std::string read_source(FileStore& files, const std::string& path) {
+  try {
+    return files.read(path, kLargestSourceBytes);
+  } catch (const FileTooLarge& e) {
+    throw FileError("read", path,
+                    "a file of " + std::to_string(e.size()) + " bytes, larger than any scenario source needs (" +
+                        std::to_string(e.largest()) + " bytes at most)");
+  }
+}
+
 AuthorSources read_author_sources(FileStore& files, const std::string& line_path, const std::string& train_path) {
-  return AuthorSources{line_path, train_path, files.read(line_path), files.read(train_path)};
+  return AuthorSources{line_path, train_path, read_source(files, line_path), read_source(files, train_path)};
 }
 
 void show(const std::vector<Diagnostic>& diagnostics, const AuthorSources& sources, bool json) {
@@ -70,6 +80,13 @@ int run_compile(const CompileRequest& request) {
     complain("the output folder is empty: name a folder, \".\" for this one");
     return 1;
   }
+  NativeFileStore files;
+  // The compiled files go into a folder: a file of that name is refused before anything is read.
+  if (const PathKind out = files.kind_of(request.output_folder); out != PathKind::missing && out != PathKind::folder) {
+    complain("the output folder " + request.output_folder + " is " +
+             (out == PathKind::file ? "a file" : "not a folder") + ": name a folder, new or existing");
+    return 1;
+  }
   const Identity identity{*scenario_bytes, *train_bytes, request.scenario_name, request.train_number};
   std::vector<std::string> output_names;
   if (request.plan) output_names.push_back(line_plan_file_name(identity));
@@ -83,7 +100,6 @@ int run_compile(const CompileRequest& request) {
     }
   }
 
-  NativeFileStore files;
   try {
     // The author's sources are read, never changed: the compile works on their texts.
     const AuthorSources sources = read_author_sources(files, request.line_source, request.train_source);

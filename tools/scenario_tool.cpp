@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -117,8 +118,12 @@ int main(int argc, char** argv) {
   const int trouble = arguments.size() > 1 && arguments[1] == "diff" ? 2 : 1;
   try {
     return run_tool(arguments, trouble);
+  } catch (const std::bad_alloc&) {
+    // The machine's limit, not a fault of ours: said as such.
+    std::fputs("scenario_tool: out of memory\n", stderr);
+    return trouble;
   } catch (const std::exception& e) {
-    // Memory running out, or a fault of ours: said, never a crash without a word.
+    // A fault of ours: said, never a crash without a word.
     std::fprintf(stderr, "scenario_tool: internal fault: %s\n", e.what());
     return trouble;
   }

@@ -37,6 +37,16 @@ function(scenario_precompile_headers target)
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
+# scenario_unity_build(target): compiles the target's files in batches, for a
+# program of many files that each include the same heavy headers (the author
+# tool's commands, each with its CLI11 options).
+function(scenario_unity_build target)
+  if(SCENARIO_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${SCENARIO_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
 # scenario_test_program(target SOURCES files... [LIBRARIES targets...] [HEADERS cli11|json ...])
 # A GoogleTest program: its files compiled in unity batches over the
 # precompiled GoogleTest, linked with gtest_main, with the project's warnings.
@@ -48,8 +58,5 @@ function(scenario_test_program target)
   target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gtest_main)
   scenario_warnings(${target})
   scenario_precompile_headers(${target} gtest ${arg_HEADERS})
-  if(SCENARIO_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-      UNITY_BUILD_BATCH_SIZE ${SCENARIO_UNITY_BATCH_SIZE})
-  endif()
+  scenario_unity_build(${target})
 endfunction()

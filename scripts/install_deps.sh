@@ -12,6 +12,9 @@ packages=(
   librsvg2-bin
   # peak memory for scripts/bench.sh (/usr/bin/time)
   time
+  # the Debian package: man pages made from --help, its dependencies computed
+  # (dpkg-shlibdeps), its man pages and completion checked once installed
+  help2man dpkg-dev man-db bash-completion
   # the Linux desktop: FLTK on X11 (CMake's FindFLTK also looks for fluid)
   libfltk1.3-dev fluid libxtst-dev libpng-dev
   # a display for the window tests

@@ -44,6 +44,21 @@ TEST(Builder, LeavesTheCompiledFilesAndDocumentsInItsOwnFolder) {
   EXPECT_EQ(fs::file_size(home.path() / "ValdorenaC_Morlavesa_linea.dat"), 999964u);
 }
 
+// Asked alone for its help or version, as help2man and an installed
+// program's user ask, the builder answers and builds nothing.
+TEST(Builder, AnswersHelpAndVersionWithoutBuilding) {
+  const testing::TempFolder home;
+  const fs::path exe = install_builder(home);
+  const auto version = testing::run_program(exe.string(), {"--version"}, home.path().string(), {"DISPLAY="});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output_text, std::string("scenario_builder ") + SCENARIO_VERSION + "\n");
+  const auto help = testing::run_program(exe.string(), {"--help"}, home.path().string(), {"DISPLAY="});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output_text.rfind("Usage: scenario_builder\n", 0), 0u) << help.output_text;
+  EXPECT_EQ(help.error_text, "");
+  EXPECT_EQ(testing::names_in(home.path()), std::set<std::string>{"scenario_builder"});
+}
+
 TEST(Builder, ReplacesEveryFileOfAnEarlierBuild) {
   testing::TempFolder first_home;
   const fs::path first = install_builder(first_home);

@@ -12,10 +12,10 @@
 #include "documents/notes.h"
 #include "documents/slowdown_order.h"
 #include "documents/train_card.h"
-#include "source/built_in_scenario.h"
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/scenario.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 
 namespace scenario {
 

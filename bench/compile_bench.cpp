@@ -14,8 +14,8 @@
 #include "compiler/compile.h"
 #include "compiler/compiled_output.h"
 #include "platform/native_file_store.h"
-#include "source/line_data.h"
-#include "source/train_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 #include "support/memory_file_store.h"
 #include "support/temp_folder.h"
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "compiler/compiled_output.h"
-#include "platform/posix_file_store.h"
+#include "platform/linux/file_store.h"
 
 namespace scenario {
 namespace {
@@ -65,7 +65,7 @@ namespace {
 // putting the same number of ready-made bytes through the same file store.
 void BM_WriteLinePlanFile(benchmark::State& state) {
   const RouteModel model = route_of_43_km();
-  PosixFileStore files;
+  LinuxFileStore files;
   const std::string path = (std::filesystem::temp_directory_path() / "bench_linea.dat").string();
   for (auto _ : state) files.replace(path, model.plan->file_bytes());
   files.remove(path);
@@ -74,7 +74,7 @@ BENCHMARK(BM_WriteLinePlanFile)->Unit(benchmark::kMillisecond);
 
 void BM_WritePlainBytesOfPlanSize(benchmark::State& state) {
   const std::string bytes(999964, 'x');
-  PosixFileStore files;
+  LinuxFileStore files;
   const std::string path = (std::filesystem::temp_directory_path() / "bench_plain.dat").string();
   for (auto _ : state) files.replace(path, bytes);
   files.remove(path);

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "bench/long_route.h"
-#include "source/line_data.h"
-#include "source/train_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 
 namespace {
 

@@ -48,10 +48,9 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # Loaded only when wanted, so invisible to dpkg-shlibdeps: cairo draws the
-  # tool's route sheets, FLTK the builder's windows on a desktop. Without
-  # them the programs do everything else.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcairo2, libfltk1.3")
+  # Loaded only when a route sheet is drawn, so invisible to dpkg-shlibdeps:
+  # without cairo the tool does everything else.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcairo2")
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
 endif()
 

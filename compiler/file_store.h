@@ -47,6 +47,10 @@ class FileTooLarge : public FileError {
   uint64_t largest_;
 };
 
+// A bound for `FileStore::read` that lets a regular file of any size through,
+// for readers that hold what they take to limits of their own.
+inline constexpr uint64_t kAnySize = UINT64_MAX;
+
 // What stands at a path.
 enum class PathKind {
   missing,

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "documents/page_text.h"
-#include "source/built_in_scenario.h"
+#include "source/built_in/scenario.h"
 
 namespace scenario {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "documents/page_text.h"
-#include "source/built_in_scenario.h"
+#include "source/built_in/scenario.h"
 
 namespace scenario {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/services.h"
+#include "platform/platform.h"
 
 namespace scenario {
 

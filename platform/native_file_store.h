@@ -4,9 +4,9 @@
 // it, for code that needs real files whatever the system (tests, tools).
 
 #ifdef _WIN32
-#include "platform/windows_file_store.h"
+#include "platform/windows/file_store.h"
 #else
-#include "platform/posix_file_store.h"
+#include "platform/linux/file_store.h"
 #endif
 
 namespace scenario {
@@ -15,8 +15,8 @@ namespace scenario {
 using NativeFileSystem = WindowsFileSystem;
 using NativeFileStore = WindowsFileStore;
 #else
-using NativeFileSystem = PosixFileSystem;
-using NativeFileStore = PosixFileStore;
+using NativeFileSystem = LinuxFileSystem;
+using NativeFileStore = LinuxFileStore;
 #endif
 
 }  // namespace scenario

@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 total=${1:-60}
-targets=(compile decoder field_reader)
+targets=(compile decoder field_reader gpx osm_route)
 build=build/fuzz
 
 scripts/install_deps.sh
@@ -29,7 +29,10 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   log="$build/$target.log"
   echo "== $target: $share s"
-  if ! "$build/fuzz/${target}_fuzzer" -max_total_time="$share" -dict=fuzz/sources.dict -print_final_stats=1 \
+  # The source formats' keywords, or a target's own dictionary where it has one.
+  dictionary=fuzz/sources.dict
+  [ -f "fuzz/$target.dict" ] && dictionary="fuzz/$target.dict"
+  if ! "$build/fuzz/${target}_fuzzer" -max_total_time="$share" -dict="$dictionary" -print_final_stats=1 \
       -artifact_prefix="$build/findings/$target-" "$corpus" "fuzz/corpus/$target" "fuzz/regressions/$target" \
       >"$log" 2>&1; then
     status=1

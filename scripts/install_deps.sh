@@ -8,6 +8,10 @@ packages=(
   clang libclang-rt-14-dev
   # the authors' tool: JSON diagnostics and reports, route sheets drawn with cairo (found through pkg-config)
   nlohmann-json3-dev libcairo2-dev pkg-config
+  # the import of real lines: OSM XML and PBF (libosmium with protozero and its compression
+  # libraries), rasters in any reference system (GDAL), the local metric frame (GeographicLib),
+  # GPX (expat)
+  libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev libgdal-dev libgeographiclib-dev
   # an independent SVG renderer to check the route sheets against
   librsvg2-bin
   # peak memory for scripts/bench.sh (/usr/bin/time)
@@ -15,8 +19,12 @@ packages=(
   # the Debian package: man pages made from --help, its dependencies computed
   # (dpkg-shlibdeps), its man pages and completion checked once installed
   help2man dpkg-dev man-db bash-completion
-  # the Linux desktop: FLTK on X11 (CMake's FindFLTK also looks for fluid)
-  libfltk1.3-dev fluid libxtst-dev libpng-dev
+  # the Linux desktop: FLTK on X11, linked in from its static library, over the
+  # desktop's own X libraries (those FLTK calls need their development files to link)
+  libfltk1.3-dev libx11-dev libxext-dev libxft-dev libfontconfig-dev libxrender-dev libxfixes-dev
+  libxcursor-dev libxinerama-dev
+  # the window tests: keys typed through XTest, screenshots as PNG
+  libxtst-dev libpng-dev
   # a display for the window tests
   xvfb fonts-dejavu-core
   # a sans-serif face as narrow as the waiting window's own, so that its label fits
@@ -26,6 +34,8 @@ packages=(
   # the X libraries wine's display driver loads at run time (only recommended by wine)
   libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxxf86vm1
 )
+# The editor extension is built with Node and npm: Debian's, unless a Node is already installed.
+command -v node >/dev/null || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,11 +6,13 @@
 #   2. the Debian package made of that build, installed with apt-get, tried
 #      and removed (scripts/deb_stage.sh);
 #   3. an AddressSanitizer + UndefinedBehaviorSanitizer build with the same tests;
-#   4. a clang build of the programs and the unit tests;
+#   4. a clang build of the programs, the unit tests and the import's tests;
 #   5. a short run of every fuzz target (scripts/fuzz.sh);
 #   6. the Windows programs, cross-built with MinGW-w64: their tests under
 #      wine, their files and messages held against the Linux programs', and
-#      their zip (scripts/windows_stage.sh).
+#      their zip (scripts/windows_stage.sh);
+#   7. the editor extension: its grammar tests and its package
+#      (scripts/vscode_extension.sh).
 # Every build here treats warnings as errors (SCENARIO_WERROR) and builds the
 # targets its stage runs. Screenshots of the windows land in build/*/screenshots/.
 #
@@ -68,7 +70,7 @@ took "sanitizer build and tests"
 
 stage_start=$SECONDS
 CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Debug -DSCENARIO_WERROR=ON -DSCENARIO_BENCH=OFF >/dev/null
-cmake --build build/clang --target scenario_builder scenario_tool unit_tests -j "$jobs"
+cmake --build build/clang --target scenario_builder scenario_tool unit_tests import_tests -j "$jobs"
 ctest --test-dir build/clang -L unit --output-on-failure -j "$jobs"
 took "clang build and unit tests"
 
@@ -79,5 +81,9 @@ took "fuzzing"
 stage_start=$SECONDS
 scripts/windows_stage.sh build/release/scenario_builder build/release/tools/scenario_tool
 took "Windows stage"
+
+stage_start=$SECONDS
+scripts/vscode_extension.sh
+took "editor extension"
 
 echo "== every test passed in $((SECONDS - start)) s"

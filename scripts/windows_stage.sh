@@ -241,6 +241,15 @@ if [ "$plot_status" != 1 ] || ! grep -q "plot is not in this build" "$tools/plot
   tool_failed "plot in the Windows tool: status $plot_status, $(cat "$tools/plot.err")"
 fi
 
+# Without the geodata libraries the Windows tool imports no line, and says so.
+import_status=0
+(cd "$tools/windows/built-in" && wine "$windows_tool" import --gpx track.gpx --line imported.txt \
+  >"$tools/import.out" 2>"$tools/import.err") || import_status=$?
+if [ "$import_status" != 1 ] || ! grep -q "import is not in this build" "$tools/import.err" ||
+  [ -e "$tools/windows/built-in/imported.txt" ]; then
+  tool_failed "import in the Windows tool: status $import_status, $(cat "$tools/import.err")"
+fi
+
 if [ "$tool_failures" -ne 0 ]; then
   echo "FAILED: $tool_failures checks of the Windows tool"
   exit 1

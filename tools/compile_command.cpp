@@ -1,7 +1,9 @@
 #include "tools/compile_command.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <tuple>
 #include <vector>
@@ -35,29 +37,6 @@ bool is_source(const fs::path& output, const CompileRequest& request) {
   return false;
 }
 
-std::string read_source(FileStore& files, const std::string& path) {
-  try {
-    return files.read(path, kLargestSourceBytes);
-  } catch (const FileTooLarge& e) {
-    throw FileError("read", path,
-                    "a file of " + std::to_string(e.size()) + " bytes, larger than any scenario source needs (" +
-                        std::to_string(e.largest()) + " bytes at most)");
-  }
-}
-
-AuthorSources read_author_sources(FileStore& files, const std::string& line_path, const std::string& train_path) {
-  return AuthorSources{line_path, train_path, read_source(files, line_path), read_source(files, train_path)};
-}
-
-void show(const std::vector<Diagnostic>& diagnostics, const AuthorSources& sources, bool json) {
-  if (json) {
-    std::fputs(diagnostics_json(diagnostics, sources).c_str(), stdout);
-    std::fflush(stdout);
-  } else {
-    print_diagnostics(diagnostics, sources);
-  }
-}
-
 }  // namespace
 
 int run_compile(const CompileRequest& request) {
@@ -68,24 +47,24 @@ int run_compile(const CompileRequest& request) {
     if (!*bytes) {
       complain(std::string(what) + " \"" + *typed +
                "\" has a character the Windows-1252 code page lacks; the compiled table stores one byte a character");
-      return 1;
+      return kNothingCompiled;
     }
     if (!usable_in_file_names(*typed)) {
       complain(std::string(what) + " \"" + *typed + "\" cannot be part of a file name");
-      return 1;
+      return kNothingCompiled;
     }
   }
 
   if (request.output_folder.empty()) {
     complain("the output folder is empty: name a folder, \".\" for this one");
-    return 1;
+    return kNothingCompiled;
   }
   NativeFileStore files;
   // The compiled files go into a folder: a file of that name is refused before anything is read.
   if (const PathKind out = files.kind_of(request.output_folder); out != PathKind::missing && out != PathKind::folder) {
     complain("the output folder " + request.output_folder + " is " +
              (out == PathKind::file ? "a file" : "not a folder") + ": name a folder, new or existing");
-    return 1;
+    return kNothingCompiled;
   }
   const Identity identity{*scenario_bytes, *train_bytes, request.scenario_name, request.train_number};
   std::vector<std::string> output_names;
@@ -96,7 +75,7 @@ int run_compile(const CompileRequest& request) {
     const fs::path output = utf8_path(request.output_folder) / utf8_path(name);
     if (is_source(output, request)) {
       complain(utf8_text(output) + " is one of your source files; the compiled file would replace it");
-      return 1;
+      return kNothingCompiled;
     }
   }
 
@@ -106,17 +85,17 @@ int run_compile(const CompileRequest& request) {
     std::vector<Diagnostic> diagnostics;
     const Compilation compilation = compile_sources(SourceTexts{{sources.line_text, {}}, {sources.train_text, {}}},
                                                     identity, request.plan, &diagnostics);
-    show(diagnostics, sources, request.json);
+    show_diagnostics(diagnostics, sources, request.json);
     switch (compilation.status) {
       case CompileStatus::fatal_report:
         complain(" Errore n. " + std::to_string(number_of(compilation.fatal)) +
                  (compilation.fatal == BuildErrorCode::stamp_slot_used
                       ? ": the sources set value 1 of cell 1 or word 1 of record 85, slots the compiler stamps"
                       : ": the sources set value 2 of cell 1 or the time of record 85, slots of the identity codes"));
-        return 1;
+        return kNothingCompiled;
       case CompileStatus::no_cells:
         complain("no compiled file written: no cells were built");
-        return 1;
+        return kNothingCompiled;
       case CompileStatus::compiled:
         break;
     }
@@ -133,37 +112,48 @@ int run_compile(const CompileRequest& request) {
     if (compilation.error.is_set()) {
       complain("compiled with build error " + std::to_string(compilation.error.number()) + ": " + written + " (" +
                count_text(diagnostics) + ")");
-      return 2;
+      return kCompiledWithBuildError;
     }
     std::string summary = compile_summary(compilation, files_written, request.output_folder);
     if (count_of(diagnostics, Severity::warning) > 0) summary += " (" + count_text(diagnostics) + ")";
     std::fprintf(stderr, "%s\n", summary.c_str());
-    return 0;
+    return kCompiledCleanly;
   } catch (const FileError& e) {
     complain(e.what());
-    return 1;
+    return kNothingCompiled;
   }
 }
 
-int run_check(const CheckRequest& request) {
-  NativeFileStore files;
-  try {
-    const AuthorSources sources = read_author_sources(files, request.line_source, request.train_source);
-    std::vector<Diagnostic> diagnostics;
-    // The names only label the compiled files, which a check does not write.
-    const Compilation compilation = compile_sources(SourceTexts{{sources.line_text, {}}, {sources.train_text, {}}},
-                                                    ascii_identity("check", "0"), request.plan, &diagnostics);
-    show(diagnostics, sources, request.json);
-    // A fatal report or a route without cells comes with its build error told.
-    const bool errors = compilation.error.is_set() || compilation.status != CompileStatus::compiled;
-    const bool strict_warnings = request.strict && count_of(diagnostics, Severity::warning) > 0;
-    std::fprintf(stderr, "%s%s\n", count_text(diagnostics).c_str(),
-                 strict_warnings ? " (warnings count as errors)" : "");
-    return errors || strict_warnings ? 2 : 0;
-  } catch (const FileError& e) {
-    complain(e.what());
-    return 1;
-  }
+ToolCommand add_compile_command(CLI::App& app, int& status) {
+  auto request = std::make_shared<CompileRequest>();
+  auto no_plan = std::make_shared<bool>(false);
+  CLI::App* compile = app.add_subcommand("compile", "compile your line and train sources into the simulator's files");
+  compile->footer(
+      "Compile a line source file and a train source file into the compiled cell file (<name>_<train>.dat),\n"
+      "the compiled table file (<name>_<train>.sim) and, unless --no-plan, the compiled line plan file\n"
+      "(<name>_linea.dat) in the output folder. Your source files are read, never changed or deleted.\n"
+      "Every build error is told at the record that caused it, as `scenario_tool check` tells it, with the\n"
+      "warnings; after a clean compile, one summary line.\n"
+      "Exit status: 0 compiled cleanly (warnings allowed); 2 compiled, but the compiler recorded a build\n"
+      "error; 1 nothing compiled (a fatal report 1250/1251, no route length, or a file that could not be\n"
+      "read or written).");
+  compile->add_option("--line", request->line_source, "the line source file")->required()->check(existing_file());
+  compile->add_option("--train", request->train_source, "the train source file")->required()->check(existing_file());
+  compile->add_option("--name", request->scenario_name, "scenario name (stored in record 85, part of every file name)")
+      ->required();
+  compile
+      ->add_option("--train-number", request->train_number,
+                   "train number (stored in record 86, part of the file names)")
+      ->required();
+  compile->add_option("--out", request->output_folder, "folder that receives the compiled files (created if missing)")
+      ->required();
+  compile->add_flag("--no-plan", *no_plan, "do not write the compiled line plan file (curve rows are then not read)");
+  compile->add_flag("--json", request->json, "print the diagnostics as one JSON array on standard output");
+  compile->callback([request, no_plan, &status] {
+    request->plan = !*no_plan;
+    status = run_compile(*request);
+  });
+  return {compile, kNothingCompiled};
 }
 
 }  // namespace scenario

@@ -1,12 +1,18 @@
 #pragma once
 
 // `scenario_tool compile`: an author's own line and train sources compiled
-// exactly as the builder compiles its built-in ones; `scenario_tool check`:
-// the same reading, told in full, with nothing written.
+// exactly as the builder compiles its built-in ones.
 
 #include <string>
 
+#include "tools/tool_command.h"
+
 namespace scenario {
+
+// compile's exit statuses; a call it cannot carry out compiles nothing either.
+inline constexpr int kCompiledCleanly = 0;
+inline constexpr int kNothingCompiled = 1;
+inline constexpr int kCompiledWithBuildError = 2;
 
 struct CompileRequest {
   std::string line_source;    // any path
@@ -18,24 +24,14 @@ struct CompileRequest {
   bool json = false;  // the diagnostics as one JSON array on standard output
 };
 
-// Exit status: 0 compiled cleanly, 2 compiled with a build error, 1 a fatal
-// report, no cells, or a file that could not be read or written. Diagnostics
-// and messages go to standard error (the diagnostics to standard output with
-// `json`); after a clean compile, one summary line. The author's files are
-// never changed.
+// Gives kCompiledCleanly, kCompiledWithBuildError, or kNothingCompiled after
+// a fatal report, without cells, or when a file could not be read or written.
+// Diagnostics and messages go to standard error (the diagnostics to standard
+// output with `json`); after a clean compile, one summary line. The author's
+// files are never changed.
 int run_compile(const CompileRequest& request);
 
-// `scenario_tool check`: every diagnostic of both sources, nothing written.
-struct CheckRequest {
-  std::string line_source;
-  std::string train_source;
-  bool plan = true;
-  bool strict = false;  // warnings count as errors
-  bool json = false;
-};
-
-// Exit status: 0 no errors (warnings allowed, unless `strict`), 2 a build
-// error (or, with `strict`, a warning), 1 the check could not run.
-int run_check(const CheckRequest& request);
+// Adds the subcommand; running it sets `status`.
+ToolCommand add_compile_command(CLI::App& app, int& status);
 
 }  // namespace scenario

@@ -9,6 +9,7 @@
 
 #include "compiler/compile.h"
 #include "compiler/diagnostics.h"
+#include "compiler/file_store.h"
 
 namespace scenario {
 
@@ -19,6 +20,12 @@ struct AuthorSources {
   std::string line_text;
   std::string train_text;
 };
+
+// Reads both sources whole; throws FileError.
+AuthorSources read_author_sources(FileStore& files, const std::string& line_path, const std::string& train_path);
+
+// The diagnostics as text on standard error, or with `json` as one array on standard output.
+void show_diagnostics(const std::vector<Diagnostic>& diagnostics, const AuthorSources& sources, bool json);
 
 // Every diagnostic as the compiler's text, on standard error.
 void print_diagnostics(const std::vector<Diagnostic>& diagnostics, const AuthorSources& sources);

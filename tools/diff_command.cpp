@@ -140,7 +140,7 @@ int run_diff(const DiffRequest& request) {
     b = load_compiled_scenario({request.second});
   } catch (const UnreadableScenario& e) {
     complain(e.what());
-    return 2;
+    return kDiffUnreadable;
   }
   const auto holds = [](const DecodedScenario& s) {
     return std::array<bool, 3>{s.table.has_value(), s.cells.has_value(), s.plan.has_value()};
@@ -149,7 +149,7 @@ int run_diff(const DiffRequest& request) {
   if (!((in_a[0] && in_b[0]) || (in_a[1] && in_b[1]) || (in_a[2] && in_b[2]))) {
     std::fprintf(stderr, "scenario_tool: %s and %s hold no compiled file of the same kind to compare\n",
                  request.first.c_str(), request.second.c_str());
-    return 2;
+    return kDiffUnreadable;
   }
   Differences differences;
   compare_part(a.scenario.table, b.scenario.table, "table file", compare_tables, differences);
@@ -157,10 +157,10 @@ int run_diff(const DiffRequest& request) {
   compare_part(a.scenario.plan, b.scenario.plan, "line plan file", compare_plans, differences);
   differences.print(std::cout, request.limit);
   std::cout.flush();
-  return differences.empty() ? 0 : 1;
+  return differences.empty() ? kDiffEqual : kDiffDiffers;
 }
 
-void add_diff_command(CLI::App& app, int& status) {
+ToolCommand add_diff_command(CLI::App& app, int& status) {
   auto request = std::make_shared<DiffRequest>();
   CLI::App* diff = app.add_subcommand("diff", "compare two compiled scenarios field by field");
   diff->footer(
@@ -173,6 +173,7 @@ void add_diff_command(CLI::App& app, int& status) {
   diff->add_option("B", request->second, "the second compiled scenario (folder or file)")->required();
   diff->add_option("--limit", request->limit, "show at most this many differences; 0 shows all")->capture_default_str();
   diff->callback([request, &status] { status = run_diff(*request); });
+  return {diff, kDiffUnreadable};
 }
 
 }  // namespace scenario

@@ -9,10 +9,10 @@
 
 #include "compiler/file_store.h"
 #include "platform/native_file_store.h"
-#include "source/built_in_scenario.h"
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/scenario.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 #include "tools/diagnostic_output.h"
 #include "tools/utf8_paths.h"
 
@@ -69,7 +69,7 @@ struct StarterSource {
 int run_init(const InitRequest& request) {
   if (request.folder.empty()) {
     complain("the folder is empty: name a folder, \".\" for this one");
-    return 1;
+    return kInitNotWritten;
   }
   const fs::path folder = utf8_path(request.folder);
   const std::vector<StarterSource> sources = {
@@ -83,7 +83,7 @@ int run_init(const InitRequest& request) {
       if (fs::exists(fs::symlink_status(utf8_path(source.path), error))) {
         complain(source.path + " is already there; nothing written: choose another folder, or add --force to replace " +
                  kInitLineSource + " and " + kInitTrainSource);
-        return 1;
+        return kInitNotWritten;
       }
     }
   }
@@ -91,14 +91,14 @@ int run_init(const InitRequest& request) {
   fs::create_directories(folder, error);
   if (error) {
     complain("cannot create the folder " + request.folder + ": " + error.message());
-    return 1;
+    return kInitNotWritten;
   }
   try {
     NativeFileStore files;
     for (const StarterSource& source : sources) files.replace(source.path, source.bytes);
   } catch (const FileError& e) {
     complain(e.what());
-    return 1;
+    return kInitNotWritten;
   }
 
   std::printf("Wrote %s (line source) and %s (train source): the scenario the builder carries, %s with train %s.\n",
@@ -109,10 +109,10 @@ int run_init(const InitRequest& request) {
                                       "--name", std::string(built_in::kScenarioName), "--train-number",
                                       std::string(built_in::kTrainNumber), "--out", request.folder})
                             .c_str());
-  return 0;
+  return kInitWritten;
 }
 
-void add_init_command(CLI::App& app, int& status) {
+ToolCommand add_init_command(CLI::App& app, int& status) {
   auto request = std::make_shared<InitRequest>();
   CLI::App* init = app.add_subcommand("init", "write the builder's own line and train sources as a starting point");
   init->footer(
@@ -126,6 +126,7 @@ void add_init_command(CLI::App& app, int& status) {
     request->program = app.get_name();
     status = run_init(*request);
   });
+  return {init, kInitNotWritten};
 }
 
 }  // namespace scenario

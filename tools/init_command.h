@@ -5,11 +5,13 @@
 
 #include <string>
 
-namespace CLI {
-class App;
-}
+#include "tools/tool_command.h"
 
 namespace scenario {
+
+// init's exit statuses; a call it cannot carry out writes nothing either.
+inline constexpr int kInitWritten = 0;
+inline constexpr int kInitNotWritten = 1;
 
 // The sources' names within the folder.
 inline constexpr const char* kInitLineSource = "line.txt";
@@ -22,11 +24,11 @@ struct InitRequest {
 };
 
 // Writes both sources, or neither when one is already there (without force),
-// and prints the compile command on standard output. Exit status 0 written,
-// 1 not written (the message, on standard error, says why).
+// and prints the compile command on standard output; gives kInitWritten, or
+// kInitNotWritten (the message, on standard error, says why).
 int run_init(const InitRequest& request);
 
 // Adds the subcommand; running it sets `status`.
-void add_init_command(CLI::App& app, int& status);
+ToolCommand add_init_command(CLI::App& app, int& status);
 
 }  // namespace scenario

@@ -11,24 +11,22 @@
 #include "tools/route_sheet.h"
 
 namespace scenario {
-namespace {}  // namespace
-
 int run_plot(const PlotRequest& request) {
   const std::optional<SheetFormat> format = sheet_format_for(request.output);
   if (!format) {
     complain(request.output + ": the sheet's file name must end in .svg, .png or .pdf");
-    return 1;
+    return kPlotNotWritten;
   }
   LoadedScenario loaded;
   try {
     loaded = load_compiled_scenario(request.paths);
   } catch (const UnreadableScenario& e) {
     complain(e.what());
-    return 2;
+    return kPlotUnreadable;
   }
   if (!loaded.scenario.cells) {
     complain("a route sheet needs the cell file (<name>_<train>.dat); none was found among the files given");
-    return 2;
+    return kPlotUnreadable;
   }
   try {
     const std::string sheet = draw_route_sheet(loaded.scenario, *format);
@@ -36,12 +34,12 @@ int run_plot(const PlotRequest& request) {
     files.replace(request.output, sheet);
   } catch (const std::exception& e) {
     complain(e.what());
-    return 1;
+    return kPlotNotWritten;
   }
-  return 0;
+  return kPlotWritten;
 }
 
-void add_plot_command(CLI::App& app, int& status) {
+ToolCommand add_plot_command(CLI::App& app, int& status) {
   auto request = std::make_shared<PlotRequest>();
   CLI::App* plot = app.add_subcommand("plot", "draw a compiled scenario's route sheet (SVG, PNG or PDF)");
   plot->footer(
@@ -53,6 +51,7 @@ void add_plot_command(CLI::App& app, int& status) {
   plot->add_option("PATH", request->paths, "a compiled scenario's folder or files")->required();
   plot->add_option("-o,--output", request->output, "the sheet to write: .svg, .png or .pdf")->required();
   plot->callback([request, &status] { status = run_plot(*request); });
+  return {plot, kPlotNotWritten};
 }
 
 }  // namespace scenario

@@ -5,22 +5,26 @@
 #include <string>
 #include <vector>
 
-namespace CLI {
-class App;
-}
+#include "tools/tool_command.h"
 
 namespace scenario {
+
+// plot's exit statuses; a call it cannot carry out writes no sheet either.
+inline constexpr int kPlotWritten = 0;
+inline constexpr int kPlotNotWritten = 1;
+inline constexpr int kPlotUnreadable = 2;
 
 struct PlotRequest {
   std::vector<std::string> paths;  // a folder, or the compiled files themselves
   std::string output;              // .svg, .png or .pdf
 };
 
-// Writes the sheet. Exit status 0, 1 when the sheet cannot be written, 2 when
-// the compiled files cannot be found or read.
+// Writes the sheet; gives kPlotWritten, kPlotNotWritten when the sheet cannot
+// be written, or kPlotUnreadable when the compiled files cannot be found or read.
 int run_plot(const PlotRequest& request);
 
-// Adds the subcommand; running it sets `status`.
-void add_plot_command(CLI::App& app, int& status);
+// Adds the subcommand (in a build without a drawing library, one that says
+// so and gives kPlotNotWritten); running it sets `status`.
+ToolCommand add_plot_command(CLI::App& app, int& status);
 
 }  // namespace scenario

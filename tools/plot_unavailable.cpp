@@ -9,7 +9,7 @@
 
 namespace scenario {
 
-void add_plot_command(CLI::App& app, int& status) {
+ToolCommand add_plot_command(CLI::App& app, int& status) {
   CLI::App* plot = app.add_subcommand("plot", "not in this build: draws a compiled scenario's route sheet");
   plot->footer(
       "This build of scenario_tool has no drawing library, so it cannot draw route sheets. The Linux\n"
@@ -20,8 +20,9 @@ void add_plot_command(CLI::App& app, int& status) {
     std::fprintf(stderr,
                  "scenario_tool: plot is not in this build, which has no drawing library; the Linux scenario_tool "
                  "draws route sheets from the same compiled files\n");
-    status = 1;
+    status = kPlotNotWritten;
   });
+  return {plot, kPlotNotWritten};
 }
 
 }  // namespace scenario

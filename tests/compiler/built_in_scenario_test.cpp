@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "compiler/compile.h"
-#include "source/line_data.h"
-#include "source/train_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 
 namespace scenario {
 namespace {

@@ -12,9 +12,9 @@
 
 #include "compiler/compile.h"
 #include "compiler/compiled_output.h"
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 #include "support/source_rows.h"
 
 namespace scenario {

@@ -11,8 +11,8 @@
 #include "compiler/compile.h"
 #include "compiler/compiled_output.h"
 #include "compiler/diagnostics.h"
-#include "source/line_data.h"
-#include "source/train_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 
 namespace scenario {
 namespace {

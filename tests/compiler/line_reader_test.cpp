@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "compiler/source_reading.h"
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
 #include "support/cell_runs.h"
 #include "support/source_rows.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 
 namespace scenario {
 namespace {

@@ -19,9 +19,9 @@
 #include "compiler/compile.h"
 #include "compiler/diagnostics.h"
 #include "compiler/source_checks.h"
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 #include "source/windows1252.h"
 #include "support/temp_folder.h"
 

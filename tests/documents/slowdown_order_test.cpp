@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "source/built_in_scenario.h"
+#include "source/built_in/scenario.h"
 #include "support/text_pages.h"
 
 namespace scenario {

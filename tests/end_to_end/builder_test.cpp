@@ -32,7 +32,7 @@ TEST(Builder, LeavesTheCompiledFilesAndDocumentsInItsOwnFolder) {
   testing::TempFolder elsewhere;
   const fs::path exe = install_builder(home);
 
-  const auto run = testing::run_program(exe.string(), {}, elsewhere.path().string(), {"DISPLAY="});
+  const auto run = testing::run_program(exe.string(), {}, elsewhere.path().string(), testing::kWithoutDesktop);
   EXPECT_EQ(run.status, 0) << run.error_text;
   EXPECT_EQ(run.error_text, "Attendere\n");
 
@@ -62,7 +62,7 @@ TEST(Builder, AnswersHelpAndVersionWithoutBuilding) {
 TEST(Builder, ReplacesEveryFileOfAnEarlierBuild) {
   testing::TempFolder first_home;
   const fs::path first = install_builder(first_home);
-  ASSERT_EQ(testing::run_program(first.string(), {}, first_home.path().string(), {"DISPLAY="}).status, 0);
+  ASSERT_EQ(testing::run_program(first.string(), {}, first_home.path().string(), testing::kWithoutDesktop).status, 0);
 
   // A folder holding longer leftovers of every name the build writes, the sources included.
   testing::TempFolder home;
@@ -71,7 +71,7 @@ TEST(Builder, ReplacesEveryFileOfAnEarlierBuild) {
   testing::write_file(home.path() / "ValdorenaC_Morlavesa_linea.txt", std::string(100'000, 'x'));
   testing::write_file(home.path() / "ValdorenaC_Morlavesa_4721-.txt", std::string(100'000, 'x'));
 
-  const auto run = testing::run_program(exe.string(), {}, home.path().string(), {"DISPLAY="});
+  const auto run = testing::run_program(exe.string(), {}, home.path().string(), testing::kWithoutDesktop);
   EXPECT_EQ(run.status, 0) << run.error_text;
   std::set<std::string> expected = kKeptFiles;
   expected.insert("scenario_builder");
@@ -87,7 +87,7 @@ TEST(Builder, AFileThatCannotBeWrittenStopsTheRunWithItsName) {
   // A folder standing where the notes should go cannot be replaced by a file.
   fs::create_directory(home.path() / "ValdorenaC_Morlavesa_4721_note.txt");
 
-  const auto run = testing::run_program(exe.string(), {}, home.path().string(), {"DISPLAY="});
+  const auto run = testing::run_program(exe.string(), {}, home.path().string(), testing::kWithoutDesktop);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.error_text.find("ValdorenaC_Morlavesa_4721_note.txt"), std::string::npos) << run.error_text;
   // The sources written before the failure stay; nothing was compiled.

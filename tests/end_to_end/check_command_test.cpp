@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "support/terminal_run.h"

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 #include "support/builder_runs.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
@@ -38,7 +38,7 @@ testing::ProgramRun compile(const AuthorFiles& files, const std::string& name, c
 }
 
 TEST(CompileCommand, BuiltInSourcesGiveTheBuildersBytes) {
-  const testing::BuildOutcome builder = testing::build_in_empty_folder(SCENARIO_BUILDER_PATH, {"DISPLAY="});
+  const testing::BuildOutcome builder = testing::build_in_empty_folder(SCENARIO_BUILDER_PATH, testing::kWithoutDesktop);
   ASSERT_EQ(builder.status, 0) << builder.standard_error;
 
   testing::TempFolder author;
@@ -158,18 +158,6 @@ TEST(CompileCommand, RefusesOutputsThatWouldReplaceTheAuthorsSourcesOrLandNowher
   const auto nowhere = compile(files, "V", "1", "");
   EXPECT_EQ(nowhere.status, 1);
   EXPECT_NE(nowhere.error_text.find("output folder"), std::string::npos) << nowhere.error_text;
-}
-
-}  // namespace
-}  // namespace scenario
-
-namespace scenario {
-namespace {
-
-TEST(ScenarioTool, ReportsItsVersion) {
-  const auto run = testing::run_program(SCENARIO_TOOL_PATH, {"--version"}, fs::current_path().string());
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output_text, std::string("scenario_tool ") + SCENARIO_VERSION + "\n");
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "platform/folder_lock.h"
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 #include "support/build_files.h"
 #include "support/builder_runs.h"
 #include "support/child_process.h"
@@ -31,7 +31,8 @@ const std::string kProgram = "scenario_builder";
 // What a clean build writes.
 const std::map<std::string, std::string>& new_files() {
   static const std::map<std::string, std::string> files = [] {
-    const testing::BuildOutcome outcome = testing::build_in_empty_folder(SCENARIO_BUILDER_PATH, {"DISPLAY="});
+    const testing::BuildOutcome outcome =
+        testing::build_in_empty_folder(SCENARIO_BUILDER_PATH, testing::kWithoutDesktop);
     EXPECT_EQ(outcome.status, 0) << outcome.standard_error;
     return outcome.files;
   }();
@@ -92,8 +93,8 @@ struct AuthorSources {
 TEST(HardFaults, AFileSizeLimitStopsTheBuildNamingTheFileWithTheEarlierFilesKept) {
   Installation home;
   home.put_earlier_build();
-  const auto run =
-      testing::run_program(home.program.string(), {}, home.folder.path().string(), {"DISPLAY="}, 500 * 1024);
+  const auto run = testing::run_program(home.program.string(), {}, home.folder.path().string(),
+                                        testing::kWithoutDesktop, 500 * 1024);
   EXPECT_EQ(run.status, 1) << run.error_text;
   // The line plan, almost a megabyte, is the first file over the limit.
   EXPECT_NE(run.error_text.find("cannot write " + (home.folder.path() / "ValdorenaC_Morlavesa_linea.dat").string() +
@@ -142,7 +143,7 @@ TEST(HardFaults, ABuildKilledAtAnyMomentLeavesEveryFileWholeAndAlmostNeverAHidde
   auto whole_build = std::chrono::microseconds::max();
   for (int calibration = 0; calibration < 3; ++calibration) {
     const auto started = std::chrono::steady_clock::now();
-    testing::ChildProcess build(home.program.string(), {}, error_file, {"DISPLAY="});
+    testing::ChildProcess build(home.program.string(), {}, error_file, testing::kWithoutDesktop);
     ASSERT_EQ(build.wait_for(milliseconds(60'000)), 0);
     whole_build = std::min(
         whole_build, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
@@ -159,7 +160,7 @@ TEST(HardFaults, ABuildKilledAtAnyMomentLeavesEveryFileWholeAndAlmostNeverAHidde
   int left_between_naming_and_renaming = 0;
   for (int run = 0; run < 30; ++run) {
     home.put_earlier_build();
-    testing::ChildProcess build(home.program.string(), {}, error_file, {"DISPLAY="});
+    testing::ChildProcess build(home.program.string(), {}, error_file, testing::kWithoutDesktop);
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, window_us)(random)));
     if (build.kill() != 0) {
       ++killed_while_building;
@@ -185,7 +186,8 @@ TEST(HardFaults, ABuildKilledAtAnyMomentLeavesEveryFileWholeAndAlmostNeverAHidde
   // new files named while being written, about one in three would.
   EXPECT_LE(left_between_naming_and_renaming, 3);
 
-  const auto run = testing::run_program(home.program.string(), {}, home.folder.path().string(), {"DISPLAY="});
+  const auto run =
+      testing::run_program(home.program.string(), {}, home.folder.path().string(), testing::kWithoutDesktop);
   EXPECT_EQ(run.status, 0) << run.error_text;
   for (const std::string& name : testing::kKeptFiles) {
     EXPECT_EQ(testing::version_of(home.files(), name, new_files()), testing::Version::fresh) << name;
@@ -198,8 +200,10 @@ TEST(HardFaults, TwoBuildsStartedTogetherBothSucceedAndLeaveACleanBuild) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     Installation home;
     const testing::TempFolder scratch;
-    testing::ChildProcess first(home.program.string(), {}, (scratch.path() / "first").string(), {"DISPLAY="});
-    testing::ChildProcess second(home.program.string(), {}, (scratch.path() / "second").string(), {"DISPLAY="});
+    testing::ChildProcess first(home.program.string(), {}, (scratch.path() / "first").string(),
+                                testing::kWithoutDesktop);
+    testing::ChildProcess second(home.program.string(), {}, (scratch.path() / "second").string(),
+                                 testing::kWithoutDesktop);
     EXPECT_EQ(first.wait_for(milliseconds(60'000)), 0) << testing::read_file(scratch.path() / "first");
     EXPECT_EQ(second.wait_for(milliseconds(60'000)), 0) << testing::read_file(scratch.path() / "second");
 
@@ -225,7 +229,7 @@ TEST(HardFaults, BuilderAndAuthorToolWaitForTheBuildThatHoldsTheFolder) {
     const size_t before = testing::names_in(waiter.folder).size();
     const std::string error_file = (author.folder.path() / "stderr").string();
     auto holder = std::make_unique<FolderLock>(waiter.folder.string());
-    testing::ChildProcess waiting(waiter.program, waiter.arguments, error_file, {"DISPLAY="});
+    testing::ChildProcess waiting(waiter.program, waiter.arguments, error_file, testing::kWithoutDesktop);
     EXPECT_FALSE(waiting.wait_for(milliseconds(500)).has_value());
     EXPECT_EQ(testing::names_in(waiter.folder).size(), before);
     holder.reset();

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "compiler/source_reading.h"
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
+#include "source/built_in/train_data.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 

@@ -8,10 +8,11 @@
 #include <set>
 #include <string>
 
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 #include "support/builder_runs.h"
+#include "support/compiled_scenarios.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -20,9 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-testing::ProgramRun run_tool(const std::vector<std::string>& arguments, const fs::path& folder) {
-  return testing::run_program(SCENARIO_TOOL_PATH, arguments, folder.string());
-}
+using testing::run_tool;
 
 // The command init prints: its last line, without the indent.
 std::string printed_command(const std::string& output) {
@@ -33,7 +32,7 @@ std::string printed_command(const std::string& output) {
 }
 
 TEST(InitCommand, ThePrintedCommandCompilesTheSourcesIntoTheBuildersFiles) {
-  const testing::BuildOutcome builder = testing::build_in_empty_folder(SCENARIO_BUILDER_PATH, {"DISPLAY="});
+  const testing::BuildOutcome builder = testing::build_in_empty_folder(SCENARIO_BUILDER_PATH, testing::kWithoutDesktop);
   ASSERT_EQ(builder.status, 0) << builder.standard_error;
 
   const testing::TempFolder author;

@@ -14,9 +14,9 @@
 
 #include "bench/long_route.h"
 #include "compiler/compiled_decoder.h"
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 #include "support/compiled_scenarios.h"
 #include "support/source_rows.h"
 #include "tools/route_sheet_layout.h"

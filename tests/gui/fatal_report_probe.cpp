@@ -13,7 +13,7 @@
 #include "app/build_driver.h"
 #include "compiler/compile.h"
 #include "platform/platform_factory.h"
-#include "source/built_in_scenario.h"
+#include "source/built_in/scenario.h"
 
 int main(int argc, char** argv) {
   using namespace scenario;

@@ -12,12 +12,13 @@
 
 #include "image.h"
 #include "platform/application_title.h"
-#include "platform/desktop_platform.h"
-#include "platform/fltk_windows.h"
+#include "platform/fltk/desktop_platform.h"
+#include "platform/fltk/dialogs.h"
 #include "platform/platform_factory.h"
 #include "platform/waiting_window_layout.h"
 #include "support/builder_runs.h"
 #include "support/child_process.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "x11_screen.h"
 
@@ -59,7 +60,9 @@ Image rendering_of(const std::string& text, int font, int size, Rgb background) 
 
 TEST(LinuxDesktop, WaitingWindowShowsAttendereBeforeTheBuildStarts) {
   auto platform = make_platform();
-  ASSERT_NE(dynamic_cast<DesktopPlatform*>(platform.get()), nullptr) << "a display was there: the desktop backend";
+  const auto* desktop = dynamic_cast<DesktopPlatform*>(platform.get());
+  ASSERT_NE(desktop, nullptr) << "a display was there: the desktop backend";
+  ASSERT_TRUE(desktop->shows_windows()) << "the display was there, but no windows";
   platform->show_waiting_window();
   // From here on nobody takes events: whatever is on the screen, the call drew.
   const XScreen eyes;
@@ -89,7 +92,7 @@ TEST(LinuxDesktop, WaitingWindowShowsAttendereBeforeTheBuildStarts) {
 
 TEST(LinuxDesktop, BuilderWithADisplayShowsAWindowAndBuildsAsWithout) {
   const testing::BuildOutcome reference =
-      testing::build_in_empty_folder(SCENARIO_HEADLESS_REFERENCE_PATH, {"DISPLAY="});
+      testing::build_in_empty_folder(SCENARIO_HEADLESS_REFERENCE_PATH, testing::kWithoutDesktop);
 
   const XScreen eyes;
   const Window root = DefaultRootWindow(eyes.display());

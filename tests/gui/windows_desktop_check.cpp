@@ -13,8 +13,8 @@
 #include "platform/platform_factory.h"
 #include "platform/start_folder.h"
 #include "platform/waiting_window_layout.h"
-#include "platform/windows_platform.h"
-#include "platform/windows_text.h"
+#include "platform/windows/platform.h"
+#include "platform/windows/text.h"
 #include "support/temp_folder.h"
 #include "win32_screen.h"
 

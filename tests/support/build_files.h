@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 
 namespace scenario::testing {
 

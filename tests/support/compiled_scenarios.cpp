@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "source/line_data.h"
+#include "source/built_in/line_data.h"
+#include "source/built_in/train_data.h"
 #include "source/text_writer.h"
-#include "source/train_data.h"
 
 namespace scenario::testing {
 
@@ -12,6 +12,10 @@ namespace fs = std::filesystem;
 
 ProgramRun run_tool(const std::vector<std::string>& arguments) {
   return run_program(SCENARIO_TOOL_PATH, arguments, fs::current_path().string());
+}
+
+ProgramRun run_tool(const std::vector<std::string>& arguments, const fs::path& folder) {
+  return run_program(SCENARIO_TOOL_PATH, arguments, folder.string());
 }
 
 fs::path compile_sources(const TempFolder& folder, const std::string& line, const std::string& train,

@@ -14,6 +14,10 @@ struct ProgramRun {
   std::string output_text;  // everything written to standard output
 };
 
+// The environment changes that leave a program without a desktop, as on a
+// server: no X display and no Wayland one.
+inline const std::vector<std::string> kWithoutDesktop = {"DISPLAY=", "WAYLAND_DISPLAY="};
+
 // Runs `program` with `arguments` in `folder`, with the environment given as
 // NAME=value entries added to the test's own (an entry "NAME=" removes NAME),
 // and, when given, a limit on the size of the files it writes (ulimit -f).

@@ -1,0 +1,63 @@
+#include "tools/check_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "compiler/compile.h"
+#include "platform/native_file_store.h"
+#include "tools/diagnostic_output.h"
+#include "tools/utf8_paths.h"
+
+namespace scenario {
+
+int run_check(const CheckRequest& request) {
+  NativeFileStore files;
+  try {
+    const AuthorSources sources = read_author_sources(files, request.line_source, request.train_source);
+    std::vector<Diagnostic> diagnostics;
+    // The names only label the compiled files, which a check does not write.
+    const Compilation compilation = compile_sources(SourceTexts{{sources.line_text, {}}, {sources.train_text, {}}},
+                                                    ascii_identity("check", "0"), request.plan, &diagnostics);
+    show_diagnostics(diagnostics, sources, request.json);
+    // A fatal report or a route without cells comes with its build error told.
+    const bool errors = compilation.error.is_set() || compilation.status != CompileStatus::compiled;
+    const bool strict_warnings = request.strict && count_of(diagnostics, Severity::warning) > 0;
+    std::fprintf(stderr, "%s%s\n", count_text(diagnostics).c_str(),
+                 strict_warnings ? " (warnings count as errors)" : "");
+    return errors || strict_warnings ? kCheckFoundErrors : kCheckPassed;
+  } catch (const FileError& e) {
+    complain(e.what());
+    return kCheckCannotRun;
+  }
+}
+
+ToolCommand add_check_command(CLI::App& app, int& status) {
+  auto request = std::make_shared<CheckRequest>();
+  auto no_plan = std::make_shared<bool>(false);
+  CLI::App* check = app.add_subcommand("check", "tell every mistake in your line and train sources; write nothing");
+  check->footer(
+      "Read a line source file and a train source file as the compile does and tell every build error at the\n"
+      "record that caused it, with warnings for what the source format asks but the compile does not check\n"
+      "(keywords nobody knows, records out of order or past the end of the line, positions off the 50 m\n"
+      "cells, UTF-8 text in a Windows-1252 source...). Nothing is written. Each diagnostic reads\n"
+      "  FILE:LINE:COLUMN: error N: MEANING: what to fix     (or: warning: ...)\n"
+      "followed by the source line, a caret under the field and where it lands on the route.\n"
+      "With --json: one JSON array on standard output, each element with file, line, column, severity\n"
+      "(\"error\"/\"warning\"), code (the build error number, null for a warning), message and position_m.\n"
+      "Exit status: 0 no build error (warnings allowed); 2 a build error, or with --strict a warning;\n"
+      "1 the check could not run (a file that could not be read).");
+  check->add_option("--line", request->line_source, "the line source file")->required()->check(existing_file());
+  check->add_option("--train", request->train_source, "the train source file")->required()->check(existing_file());
+  check->add_flag("--no-plan", *no_plan, "read as a compile without the line plan would (curve rows not read)");
+  check->add_flag("--strict", request->strict, "count warnings as errors (exit status 2)");
+  check->add_flag("--json", request->json, "print the diagnostics as one JSON array on standard output");
+  check->callback([request, no_plan, &status] {
+    request->plan = !*no_plan;
+    status = run_check(*request);
+  });
+  return {check, kCheckCannotRun};
+}
+
+}  // namespace scenario

@@ -1,0 +1,33 @@
+#pragma once
+
+// `scenario_tool check`: both sources read exactly as the compile reads them,
+// every diagnostic told, nothing written.
+
+#include <string>
+
+#include "tools/tool_command.h"
+
+namespace scenario {
+
+// check's exit statuses; a call it cannot carry out ends as a check that could not run.
+inline constexpr int kCheckPassed = 0;
+inline constexpr int kCheckCannotRun = 1;
+inline constexpr int kCheckFoundErrors = 2;
+
+struct CheckRequest {
+  std::string line_source;
+  std::string train_source;
+  bool plan = true;
+  bool strict = false;  // warnings count as errors
+  bool json = false;
+};
+
+// Gives kCheckPassed when there is no build error (warnings allowed, unless
+// `strict`), kCheckFoundErrors with one (or, with `strict`, a warning), and
+// kCheckCannotRun when a source could not be read.
+int run_check(const CheckRequest& request);
+
+// Adds the subcommand; running it sets `status`.
+ToolCommand add_check_command(CLI::App& app, int& status);
+
+}  // namespace scenario

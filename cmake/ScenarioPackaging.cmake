@@ -19,7 +19,7 @@ if(WIN32)
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}_${PROJECT_VERSION}_windows-x86_64)
 else()
   set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${doc_dir})
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/import.md DESTINATION ${doc_dir})
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/scenario_tool.bash-completion
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME scenario_tool)
 

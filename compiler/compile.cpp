@@ -4,15 +4,26 @@
 #include <string>
 #include <utility>
 
+#include "compiler/author_checks.h"
 #include "compiler/compiled_output.h"
 #include "compiler/identity_codes.h"
 #include "compiler/post_processing.h"
+#include "compiler/reading_context.h"
 
 namespace scenario {
 namespace {
 
+// Errors 1250 and 1251 go to the fatal report box at once, never into the
+// build error record: the compilation keeps them, and the author is told in
+// the same step.
+void fail_fatally(Compilation& compilation, BuildErrorCode fatal, AuthorSink& author) {
+  compilation.status = CompileStatus::fatal_report;
+  compilation.fatal = fatal;
+  author.failed(Failure(fatal));
+}
+
 // Post-processes and stamps what the reading left in `compilation`.
-void complete(Compilation& compilation, SourceChecks* checks = nullptr) {
+void complete(Compilation& compilation, AuthorSink& author = AuthorSink::nobody()) {
   RouteModel& model = compilation.model;
   // Cell 1 carries the stamps, so a route without it cannot be finished either.
   if (model.cells.size() < 2) {
@@ -20,14 +31,14 @@ void complete(Compilation& compilation, SourceChecks* checks = nullptr) {
     return;
   }
   // A derived code point without a cell is a failure of the route, not of one record.
-  if (BuildError derived = post_process(model); derived.is_set()) {
-    if (checks) checks->derived_code_point_failed(model, derived);
-    compilation.error = std::move(derived);
+  if (const BuildError derived = post_process(model); derived.is_set()) {
+    ReadingContext context{.model = model, .error = compilation.error, .author = author};
+    Failure failure(derived.code);
+    failure.position_m = derived.position;
+    context.fail(failure);
   }
   if (const BuildErrorCode fatal = stamp_reserved_slots(model); fatal != BuildErrorCode::none) {
-    if (checks) checks->reserved_slot_used(model, fatal);
-    compilation.status = CompileStatus::fatal_report;
-    compilation.fatal = fatal;
+    fail_fatally(compilation, fatal, author);
   }
 }
 
@@ -43,17 +54,18 @@ SourceText load_source(FileStore& files, const std::string& path) {
 }
 
 // Deletes the sources the reading is done with and did not delete as it went.
-// One that cannot be deleted fails the reading (error 25), and then both go
-// where they still can.
+// One that cannot be deleted fails the reading (error 25, of no one source),
+// and then both go where they still can.
 void delete_spent_sources(FileStore& files, const std::string& line_path, const std::string& train_path,
-                          const SourceReading& reading, const bool (&deleted)[2], BuildError& error) {
+                          Compilation& compilation, const bool (&deleted)[2]) {
   try {
-    if (reading.line_spent && !deleted[0]) files.remove(line_path);
-    if (reading.train_spent && !deleted[1]) files.remove(train_path);
+    if (compilation.line_spent && !deleted[0]) files.remove(line_path);
+    if (compilation.train_spent && !deleted[1]) files.remove(train_path);
   } catch (const FileError& failure) {
-    error.code = BuildErrorCode::read_failure;
-    error.source = SourceFile::none;
-    error.detail = failure.what();
+    ReadingContext context{.model = compilation.model, .error = compilation.error};
+    Failure unreadable(BuildErrorCode::read_failure, failed::Unreadable{});
+    unreadable.detail = failure.what();
+    context.fail(unreadable);
     for (const std::string* path : {&line_path, &train_path}) {
       try {
         files.remove(*path);
@@ -81,14 +93,11 @@ BuildErrorCode stamp_reserved_slots(RouteModel& model) {
 Compilation compile_sources(const SourceTexts& sources, const Identity& identity, bool with_plan,
                             std::vector<Diagnostic>* diagnostics) {
   Compilation compilation;
-  std::optional<SourceChecks> checks;
-  if (diagnostics) checks.emplace(*diagnostics);
-  const SourceReading reading =
-      read_sources(sources, identity, with_plan, compilation.model, checks ? &*checks : nullptr);
-  compilation.error = reading.error;
-  compilation.stations = reading.stations;
-  compilation.internal_fault = reading.internal_fault;
-  complete(compilation, checks ? &*checks : nullptr);
+  std::optional<AuthorChecks> checks;
+  if (diagnostics) checks.emplace(*diagnostics, compilation.model);
+  AuthorSink& author = checks ? static_cast<AuthorSink&>(*checks) : AuthorSink::nobody();
+  static_cast<SourceReading&>(compilation) = read_sources(sources, identity, with_plan, compilation.model, author);
+  complete(compilation, author);
   return compilation;
 }
 
@@ -107,10 +116,9 @@ Compilation compile_scenario(FileStore& files, const ScenarioFolder& folder, con
     files.remove(line ? line_path : train_path);
     deleted[line ? 0 : 1] = true;
   };
-  const SourceReading reading = read_sources(sources, identity, with_plan, compilation.model, nullptr, delete_source);
-  compilation.error = reading.error;
-  compilation.internal_fault = reading.internal_fault;
-  delete_spent_sources(files, line_path, train_path, reading, deleted, compilation.error);
+  static_cast<SourceReading&>(compilation) =
+      read_sources(sources, identity, with_plan, compilation.model, AuthorSink::nobody(), delete_source);
+  delete_spent_sources(files, line_path, train_path, compilation, deleted);
   complete(compilation);
   if (compilation.status == CompileStatus::compiled) write_compiled_files(files, folder, identity, compilation.model);
   return compilation;

@@ -20,13 +20,12 @@ enum class CompileStatus {
   no_cells,      // the line source gave no route length: nothing to post-process or write
 };
 
-struct Compilation {
+// What the reading left (the build error record, the sources it is done
+// with, the stations read, a fault of ours), as the compile completed it.
+struct Compilation : SourceReading {
   CompileStatus status = CompileStatus::compiled;
   BuildErrorCode fatal = BuildErrorCode::none;  // 1250 or 1251 with a fatal report
-  BuildError error;                             // the build error record
   RouteModel model;
-  int32_t stations = 0;        // station records read from the train source
-  std::string internal_fault;  // a failure of ours while reading (error 25); empty when none
 };
 
 inline constexpr int16_t kCellStamp = 5121;  // value 1 of cell 1

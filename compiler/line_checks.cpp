@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "compiler/arithmetic.h"
+#include "compiler/cell_rules.h"
+#include "compiler/value_codecs.h"
 #include "source/field_reader.h"
 #include "source/windows1252.h"
 
@@ -51,14 +53,15 @@ void LineChecks::unread_field(const std::string& field, SourcePlace place, bool 
   std::string message;
   if (names_line_general_record(field) && in_general_section) {
     const auto keyword = closest_keyword(field, kLineGeneralKeywords);
-    message = "\"" + shown + "\" is not read: apart from \"lunghezza percorso\", the general keywords are " +
-              "recognised in lower case only; write \"" + std::string(keyword ? *keyword : lower_case(shown)) + "\"";
+    message = quoted(shown) + " is not read: apart from " + quoted(kRouteLengthKeyword) +
+              ", the general keywords are recognised in lower case only; write " +
+              quoted(keyword ? *keyword : lower_case(shown));
   } else if (names_line_general_record(field)) {
-    message = "a " + shown + " record after the first section header is not read: general records belong in " +
-              "the [generale] section";
+    message = "a " + shown + " record after the first section header is not read: general records belong in the " +
+              std::string(kGeneralHeader) + " section";
   } else if (names_line_body_record(field) && in_general_section) {
-    message = "a " + shown + " record in the [generale] section is not read: the records of the line " +
-              "belong after the first section header";
+    message = "a " + shown + " record in the " + std::string(kGeneralHeader) +
+              " section is not read: the records of the line belong after the first section header";
   } else if (names_train_record(field)) {
     message = "\"" + shown + "\" is a record of the train source and has no effect in the line source";
   } else {
@@ -68,23 +71,6 @@ void LineChecks::unread_field(const std::string& field, SourcePlace place, bool 
 }
 
 // ---- general section ----
-
-void LineChecks::no_general_section(const std::string& last_field, SourcePlace place) {
-  if (contains_any_case(last_field, "[generale]")) {
-    shared_.error(BuildErrorCode::no_general_section, SourceFile::line, place,
-                  "\"[generale]\" is the last field of the file, which is never read: put the general records "
-                  "after it");
-  } else {
-    // An empty source has no line to show.
-    shared_.error(BuildErrorCode::no_general_section, SourceFile::line,
-                  shared_.is_empty(SourceFile::line) ? std::nullopt : std::optional<SourcePlace>(SourcePlace{}),
-                  "the line source must begin with a \"[generale]\" line; nothing in it is read");
-  }
-}
-
-void LineChecks::route_too_long(int32_t length) {
-  error(BuildErrorCode::route_too_long, "this route length is " + metres(length) + "; nothing after it is read");
-}
 
 void LineChecks::km_reference(int record, int32_t position, int32_t value) {
   shared_.km_references.at(static_cast<size_t>(record - kKmReferenceThree)) =
@@ -112,29 +98,7 @@ void LineChecks::km_references_read() {
   }
 }
 
-void LineChecks::repetition_not_multiple_of_50(BuildErrorCode code, int32_t value) {
-  const char* which = code == BuildErrorCode::repetition_start_not_multiple_of_50 ? "first" : "second";
-  error(code, std::string("the ") + which + " value is " + std::to_string(value) + "; write " +
-                  multiples_around(value, kCellLength));
-}
-
-void LineChecks::repetition_without_code_system() {
-  error(BuildErrorCode::repetition_without_code_system,
-        "\"" + fields_.keyword() + "\" holds neither 4 (the four-code system) nor 9 (the nine-code system), as in " +
-            "\"ripetizione segnali 4 codici\"");
-}
-
 // ---- body records ----
-
-void LineChecks::beyond_cells(int32_t position) {
-  const int64_t last = int64_t{kCellLength} * model_.last_cell_index() - 100;
-  error(BuildErrorCode::beyond_cell_array,
-        record_at(position) + " lies past " + metres(last) + ", the last position a record can take on this " +
-            metres(model_.table[kTrainRecord].end) +
-            " route; the records after it are not read, and the train source only up to its first signal or "
-            "slowdown",
-        position);
-}
 
 void LineChecks::check_order(std::optional<Earlier>& earlier, const std::string& kind, int32_t start, int64_t end,
                              std::optional<int32_t> cell) {
@@ -147,7 +111,7 @@ void LineChecks::check_order(std::optional<Earlier>& earlier, const std::string&
 }
 
 void LineChecks::gradient(int32_t position, int32_t gradient) {
-  const int32_t cell = cell_holding(position);
+  const auto cell = static_cast<int32_t>(cell_of_position(position));
   // Two gradients in one cell fight over it as much as two in the wrong order.
   if (gradient_ && position == gradient_->start_m) {
     warn(record_at(position) + " stands at the same position as the one on line " +
@@ -159,7 +123,7 @@ void LineChecks::gradient(int32_t position, int32_t gradient) {
   check_past_end(position, position, cell);
   if (gradient < -100 || gradient > 155) {
     warn("gradient " + std::to_string(gradient) + " lies outside -100 to 155: it is stored plus 100 in one byte and " +
-             "reads as " + std::to_string(static_cast<int>(low_8_bits(int64_t{gradient} + 100)) - 100),
+             "reads as " + std::to_string(gradient_per_mille(stored_gradient(gradient))),
          position, cell);
   }
 }
@@ -175,29 +139,17 @@ void LineChecks::curve(int32_t start, int32_t length) {
   check_past_end(start, end, std::nullopt);
 }
 
-void LineChecks::curve_without_class() {
-  error(BuildErrorCode::curve_without_class_or_plan_too_long,
-        "\"" + fields_.keyword() + "\" holds no class digit 1 to 6, as in \"curvas5\"; the line source is read no " +
-            "further");
-}
-
-void LineChecks::plan_too_long() {
-  error(BuildErrorCode::curve_without_class_or_plan_too_long,
-        "this curve takes the route plan past metre 1000000; the line source is read no further");
-}
-
 void LineChecks::mountain(const MountainSection& section) {
-  const int32_t cell = cell_holding(section.start_m);
+  const auto cell = static_cast<int32_t>(cell_of_position(section.start_m));
   check_order(mountain_, "mountain sections", section.start_m, section.end_m, cell);
   check_off_grid("start", section.start_m, section.start_m, cell);
   check_off_grid("end", section.end_m, section.start_m, cell);
   check_past_end(section.start_m, section.end_m, cell);
 }
 
-void LineChecks::speed_board(const SpeedBoard& board, BuildErrorCode placed) {
+void LineChecks::speed_board_placed(const SpeedBoard& board) {
   const int32_t position = board.position_m;
   const int32_t cell = speed_board_cell(position);
-  if (placed != BuildErrorCode::none) return cell_taken(placed, position, cell);
   placed_at(position, cell);
   for (const auto& speeds : {board.s_speeds, board.d_speeds}) {
     for (const int32_t speed : speeds) {
@@ -218,9 +170,6 @@ void LineChecks::speed_board(const SpeedBoard& board, BuildErrorCode placed) {
   }
 }
 
-void LineChecks::sign_board(int32_t position, int32_t cell, bool taken) {
-  if (taken) return cell_taken(BuildErrorCode::sign_board_cell_taken, position, cell);
-  placed_at(position, cell);
-}
+void LineChecks::sign_board_placed(int32_t position) { placed_at(position, sign_board_cell(position)); }
 
 }  // namespace scenario

@@ -1,50 +1,43 @@
 #pragma once
 
-// What the line source reader tells the author: its build errors at the
-// record that caused them, and warnings for what the format asks but the
-// reading does not check (keywords nobody knows, records where they have no
-// effect, gradients or curves out of order, positions off the 50 m cells,
-// records past the end of the line). The reader calls these as it reads; the
-// record in hand is the one whose keyword field it named last.
+// What the author is told about the line source besides its failures:
+// warnings for what the format asks but the reading does not check (keywords
+// nobody knows, records where they have no effect, gradients or curves out of
+// order, positions off the 50 m cells, records past the end of the line). The
+// checks listen to the reader; the record in hand is the one whose keyword
+// field it told last.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "compiler/build_errors.h"
 #include "compiler/line_placement.h"
+#include "compiler/reading_listeners.h"
 #include "compiler/route_model.h"
 #include "compiler/source_checks.h"
 
 namespace scenario {
 
-class LineChecks : public RecordChecks {
+class LineChecks final : public RecordChecks, public LineListener {
  public:
   LineChecks(SourceChecks& shared, const RouteModel& model);
 
   // ---- fields where a keyword belongs ----
-  void general_field(const std::string& field, SourcePlace place, bool selects);
-  // `passed_over`: a record the reader knows but does not read (a curve without the route plan).
-  void body_field(const std::string& field, SourcePlace place, bool selects, bool passed_over);
-  void values_read(SourcePlace last_value) { fields_.values_read(last_value); }
+  void before_general_section(SourcePlace first_field) override { tell_preamble(first_field); }
+  void general_field(const std::string& field, SourcePlace place, bool selects) override;
+  void body_field(const std::string& field, SourcePlace place, bool selects, bool passed_over) override;
+  void values_read(SourcePlace last_value) override { fields_.values_read(last_value); }
 
   // ---- general section ----
-  void no_general_section(const std::string& last_field, SourcePlace place);  // error 102
-  void route_too_long(int32_t length);                                        // error 1
-  void km_reference(int record, int32_t position, int32_t value);
-  void km_references_read();                                               // before they are put in order
-  void repetition_not_multiple_of_50(BuildErrorCode code, int32_t value);  // errors 3, 4
-  void repetition_without_code_system();                                   // error 5
+  void km_reference(int record, int32_t position_m, int32_t value_m) override;
+  void km_references_read() override;
 
-  // ---- body records, once in range ----
-  void beyond_cells(int32_t position);  // error 15
-  void gradient(int32_t position, int32_t gradient);
-  void curve(int32_t start, int32_t length);
-  void curve_without_class();  // error 103
-  void plan_too_long();        // error 103
-  void mountain(const MountainSection& section);
-  void speed_board(const SpeedBoard& board, BuildErrorCode placed);  // error 21 when placed says so
-  void sign_board(int32_t position, int32_t cell, bool taken);       // error 6 when taken
+  // ---- body records ----
+  void gradient(int32_t position_m, int32_t per_mille) override;
+  void curve(int32_t start_m, int32_t length_m) override;
+  void mountain(const MountainSection& section) override;
+  void speed_board_placed(const SpeedBoard& board) override;
+  void sign_board_placed(int32_t position_m) override;
 
  private:
   struct Earlier {

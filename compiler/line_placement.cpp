@@ -4,9 +4,11 @@
 #include <array>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "compiler/arithmetic.h"
 #include "compiler/cell_access.h"
+#include "compiler/cell_rules.h"
 
 namespace scenario {
 namespace {
@@ -96,8 +98,9 @@ void place_mountain_section(RouteModel& model, MountainSections& sections, Mount
   // A section that starts at most 150 m after the previous one ends (or overlaps it) joins it.
   if (number > 1 && int64_t{section.start_m} - sections.ends[static_cast<size_t>(number - 1)] <= 150) type = 3;
 
-  const auto first = static_cast<int64_t>(nearest_even(static_cast<double>(section.start_m) / 50));
-  const auto last = static_cast<int64_t>(nearest_even(static_cast<double>(section.end_m) / 50 - 1));
+  // From the cell of its start to the cell before the one of its end.
+  const int64_t first = cell_of_position(section.start_m);
+  const int64_t last = cell_nearest(in_cell_lengths(section.end_m) - 1);
   // Cells outside the array are passed over; the markers still count from the section's first cell.
   const int64_t lowest = std::max<int64_t>(first, 0);
   const int64_t highest = std::min<int64_t>(last, model.last_cell_index());
@@ -109,32 +112,28 @@ void place_mountain_section(RouteModel& model, MountainSections& sections, Mount
   }
 }
 
-int32_t speed_board_cell(int32_t position_m) {
-  return nearest_even_as<int32_t>(static_cast<double>(position_m) / 50 + 1);
-}
+int32_t speed_board_cell(int32_t position_m) { return static_cast<int32_t>(board_cell(position_m)); }
 
 BuildErrorCode place_speed_board(RouteModel& model, const SpeedBoard& board) {
   Cell& cell = cell_at(model, speed_board_cell(board.position_m));
   if (!cell.is_free()) return BuildErrorCode::speed_board_cell_taken;
 
-  // s-set speed / 5 in the hundreds, d-set speed / 5 in the last two digits.
-  const auto packed_speeds = [](int32_t s_speed, int32_t d_speed) {
-    return nearest_even_as<int16_t>(static_cast<double>(s_speed) * 20 + static_cast<double>(d_speed) / 5);
-  };
-  const int16_t value1 = packed_speeds(board.s_speeds[0], board.d_speeds[0]);
-  const int16_t value2 = packed_speeds(board.s_speeds[1], board.d_speeds[1]);
-  const int16_t value3 = packed_speeds(board.s_speeds[2], board.d_speeds[2]);
-  const int32_t stripes = int32_t{board.s_stripes} * 10 + board.d_stripes;
-  if (stripes < std::numeric_limits<int16_t>::min() || stripes > std::numeric_limits<int16_t>::max()) {
-    throw InputError("stripes " + std::to_string(stripes) + " do not fit a signed 16-bit value");
-  }
-
+  pack_speed_board(board, cell);
   cell.marker = kSpeedBoard;
-  cell.value1 = value1;
-  cell.value2 = value2;
-  cell.value3 = value3;
-  cell.value4 = static_cast<int16_t>(stripes);
   return BuildErrorCode::none;
+}
+
+int32_t sign_board_cell(int32_t position_m) { return static_cast<int32_t>(board_cell(position_m)); }
+
+SignBoardOutcome place_sign_board(RouteModel& model, SignBoard board, int32_t& sign_floor) {
+  Cell& cell = cell_at(model, sign_board_cell(board.position_m));
+  if (!cell.is_free()) return {BuildErrorCode::sign_board_cell_taken, false};
+  if (sign_floor < 1) return {BuildErrorCode::none, true};
+  cell.marker = kSignBoard;
+  cell.value1 = static_cast<int16_t>(sign_floor);
+  model.table[static_cast<size_t>(sign_floor)].text = std::move(board.text);
+  --sign_floor;
+  return {};
 }
 
 }  // namespace scenario

@@ -1,13 +1,17 @@
 #pragma once
 
-// Kilometre references, mountain sections and speed-limit boards for the line
-// source reader.
+// Placing the line source's records into the cells and the table: kilometre
+// references, mountain sections, speed-limit indicator boards and sign
+// boards. Each placement returns its outcome: no error, or the build error
+// that refused the record.
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "compiler/build_errors.h"
 #include "compiler/route_model.h"
+#include "compiler/value_codecs.h"
 
 namespace scenario {
 
@@ -35,22 +39,35 @@ struct MountainSections {
 // passed over. Throws InputError for a section beyond the lists.
 void place_mountain_section(RouteModel& model, MountainSections& sections, MountainSection section);
 
-// An `indicatori_v` record: a board with the three speeds of each of its two
-// sets (s and d) and their stripes.
-struct SpeedBoard {
-  int32_t position_m = 0;
-  std::array<int32_t, 3> s_speeds{};  // km/h
-  int16_t s_stripes = 0;
-  std::array<int32_t, 3> d_speeds{};  // km/h
-  int16_t d_stripes = 0;
-};
-
 // The cell a speed-limit indicator board stands in: the one after the cell that holds its position.
 int32_t speed_board_cell(int32_t position_m);
 
-// Packs one speed-limit indicator board into the cell after its position.
-// Returns speed_board_cell_taken, changing nothing, on an occupied cell.
-// Throws InputError, changing nothing, when a packed value does not fit 16 bits.
+// Packs one speed-limit indicator board (see pack_speed_board) into the cell
+// after its position. Returns speed_board_cell_taken, changing nothing, on an
+// occupied cell. Throws InputError, changing nothing, when a packed value does
+// not fit 16 bits.
 BuildErrorCode place_speed_board(RouteModel& model, const SpeedBoard& board);
+
+// A `cartello_indicatore` record: a board beside the track with a text.
+struct SignBoard {
+  int32_t position_m = 0;
+  std::string text;  // Windows-1252
+};
+
+// The cell a sign board stands in: the one after the cell of its position.
+int32_t sign_board_cell(int32_t position_m);
+
+// Where a sign board went.
+struct SignBoardOutcome {
+  BuildErrorCode failure = BuildErrorCode::none;  // sign_board_cell_taken: nothing written
+  // The table holds no more board texts: nothing written, and the record is
+  // malformed input for the reader to refuse.
+  bool table_full = false;
+};
+
+// Puts the board into its cell and its text into table record `sign_floor`,
+// which then moves down one: board texts fill the table from record 80 down,
+// and record 0 is never a board.
+SignBoardOutcome place_sign_board(RouteModel& model, SignBoard board, int32_t& sign_floor);
 
 }  // namespace scenario

@@ -1,51 +1,42 @@
 #include "compiler/line_reader.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "compiler/arithmetic.h"
 #include "compiler/cell_access.h"
-#include "compiler/line_checks.h"
+#include "compiler/cell_rules.h"
 #include "compiler/line_placement.h"
+#include "compiler/source_keywords.h"
+#include "compiler/value_codecs.h"
 #include "source/field_reader.h"
 
 namespace scenario {
 namespace {
 
-// How a record left the reading.
-enum class Flow {
-  next,        // go on with the next field
-  stopped,     // an error was recorded; the train source stays unread
-  body_ended,  // error 15: the body ends, the tails are written and the train source is read
-};
-
-// Comment fields passed over in a row before a field counts as a keyword anyway.
+// Comment fields passed over in a row before the next field counts as a keyword anyway.
 constexpr int kGeneralCommentRun = 10;
 constexpr int kBodyCommentRun = 2;
 
-class LineSourceReader {
+class LineReader {
  public:
-  LineSourceReader(std::string_view text, bool with_plan, RouteModel& model, BuildError& error, LineChecks* checks,
-                   const std::function<void()>& done_with_text)
-      : model_(model),
-        error_(error),
-        with_plan_(with_plan),
-        in_(text),
-        checks_(checks),
-        done_with_text_(done_with_text) {}
+  LineReader(std::string_view text, bool with_plan, ReadingContext& context)
+      : context_(context), model_(context.model), notes_(context.author.line()), with_plan_(with_plan), in_(text) {}
 
   LineReading read() {
     try {
-      if (find_general_section() == Flow::stopped) return stopped();
-      if (read_general_section() == Flow::stopped) return stopped();
-      if (checks_) checks_->km_references_read();
+      if (find_general_section() == Outcome::stopped) return stopped();
+      if (read_general_section() == Outcome::stopped) return stopped();
+      notes_.km_references_read();
       order_references();
       start_body();
-      if (read_body() == Flow::stopped) return stopped();
-      if (done_with_text_) done_with_text_();
-      write_gradient_tail();
-      write_plan_tail();
+      if (read_records() == Outcome::stopped) return stopped();
+      context_.done_with(SourceFile::line);
+      finish();
     } catch (InputError& failure) {
       failure.place_if_unknown(record_place_);
       if (!failure.record_place()) failure.set_record_place(record_place_);
@@ -57,28 +48,26 @@ class LineSourceReader {
  private:
   LineReading stopped() const { return {false, sign_floor_}; }
 
-  std::string next_field() {
-    std::string field = in_.read_keyword();
+  void read_field() {
+    field_ = in_.read_keyword();
     record_place_ = in_.last_field_place();
-    return field;
   }
 
-  // The error belongs to the record whose keyword was read last.
-  Flow stop_with(BuildErrorCode code) {
-    record(code);
-    return Flow::stopped;
+  // The next field that is not a comment; after kBodyCommentRun comments in a
+  // row the next field is taken as it is. False when the file ended with the
+  // field just read, which is then not interpreted.
+  bool read_keyword_field() {
+    read_field();
+    for (int skipped = 0; skipped < kBodyCommentRun && !in_.at_end() && is_comment(field_); ++skipped) read_field();
+    return !in_.at_end();
   }
 
-  Flow stop_at(BuildErrorCode code, int32_t position) {
-    record(code);
-    error_.position = position;
-    return Flow::stopped;
-  }
-
-  void record(BuildErrorCode code) {
-    error_.code = code;
-    error_.source = SourceFile::line;
-    error_.place = record_place_;
+  // The failure of the record whose keyword field was read last: recorded
+  // and told in one call, after which the reading goes on as `then` says.
+  Outcome fail(BuildErrorCode code, std::optional<int32_t> position_m = std::nullopt, FailureFacts facts = {},
+               Outcome then = Outcome::stopped) {
+    context_.fail(Failure(code, SourceFile::line, record_place_, field_, position_m, std::move(facts)));
+    return then;
   }
 
   [[noreturn]] void refuse(const std::string& why) const { throw InputError(why, record_place_); }
@@ -86,24 +75,22 @@ class LineSourceReader {
   // Every record with a position needs the cells that the route length creates.
   void require_cells() const {
     if (!model_.has_cells()) {
-      refuse("the line has no route length yet: write \"lunghezza percorso, L\" in the [generale] section");
+      refuse("the line has no route length yet: write \"" + std::string(kRouteLengthKeyword) + ", L\" in the " +
+             std::string(kGeneralHeader) + " section");
     }
   }
 
   // ---- preamble and general section ----
 
-  // Everything before the first "[generale]" field is passed over.
-  Flow find_general_section() {
+  // Everything before the first field holding the general header is passed over.
+  Outcome find_general_section() {
     std::optional<SourcePlace> preamble;
     for (;;) {
-      const std::string field = next_field();
-      if (in_.at_end()) {
-        if (checks_) checks_->no_general_section(field, record_place_);
-        return stop_with(BuildErrorCode::no_general_section);
-      }
-      if (contains_any_case(field, "[generale]")) {
-        if (checks_ && preamble) checks_->before_general_section(*preamble);
-        return Flow::next;
+      read_field();
+      if (in_.at_end()) return fail(BuildErrorCode::no_general_section);
+      if (contains_any_case(field_, kGeneralHeader)) {
+        if (preamble) notes_.before_general_section(*preamble);
+        return Outcome::next;
       }
       if (!preamble) preamble = record_place_;
     }
@@ -112,51 +99,68 @@ class LineSourceReader {
   static bool ends_general_section(const std::string& field) {
     const size_t first = field.find_first_not_of(" \t");
     if (first != std::string::npos && field[first] == '-') return false;
-    return contains(field, "[") && contains(field, "]");
+    return looks_like_section_header(field);
   }
 
-  Flow read_general_section() {
-    for (;;) {
-      if (in_.at_end()) return Flow::next;
-      std::string field = next_field();
-      if (in_.at_end()) return Flow::next;
-      // No end-of-file test between these reads: the field they end on is still tested.
-      for (int i = 0; i < kGeneralCommentRun && is_comment(field); ++i) field = next_field();
+  // Like read_keyword_field, with the longer comment run of the general
+  // section and no end-of-file test between its reads: the field they end on
+  // is still interpreted.
+  bool read_general_keyword_field() {
+    read_field();
+    if (in_.at_end()) return false;
+    for (int skipped = 0; skipped < kGeneralCommentRun && is_comment(field_); ++skipped) read_field();
+    return true;
+  }
 
-      const bool length = contains_any_case(field, "percorso") && contains_any_case(field, "lunghezza");
-      const bool reference = contains(field, "progressiva") &&
-                             (contains(field, "tre") || contains(field, "due") || contains(field, "uno"));
-      const bool background =
-          contains(field, "sfondo") && (contains(field, "uno") || contains(field, "due") || contains(field, "tre"));
-      const bool repetition = contains(field, "segnali") && contains(field, "ripetizione");
-      if (checks_) checks_->general_field(field, record_place_, length || reference || background || repetition);
-
-      if (length) {
-        if (route_length() == Flow::stopped) return Flow::stopped;
+  Outcome read_general_section() {
+    while (!in_.at_end()) {
+      if (!read_general_keyword_field()) return Outcome::next;
+      // Every record the field selects is read, in the order of the table.
+      const auto selected = [this](const LineGeneralKeyword& keyword) { return keyword.match.selects(field_); };
+      notes_.general_field(field_, record_place_,
+                           std::any_of(std::begin(kLineGeneralRecords), std::end(kLineGeneralRecords), selected));
+      for (const LineGeneralKeyword& keyword : kLineGeneralRecords) {
+        if (selected(keyword) && read_general_record(keyword.record) == Outcome::stopped) return Outcome::stopped;
       }
-      if (contains(field, "tre") && contains(field, "progressiva")) read_km_reference(kKmReferenceThree);
-      if (contains(field, "due") && contains(field, "progressiva")) read_km_reference(kKmReferenceTwo);
-      if (contains(field, "uno") && contains(field, "progressiva")) read_km_reference(kKmReferenceOne);
-      if (contains(field, "sfondo") && contains(field, "uno")) model_.table[kScenarioRecord].start = in_.read_i32();
-      if (contains(field, "sfondo") && contains(field, "due")) {
-        model_.table[kScenarioRecord].position = in_.read_i32();
-      }
-      if (contains(field, "sfondo") && contains(field, "tre")) model_.table[kScenarioRecord].end = in_.read_i32();
-      if (repetition) {
-        if (signal_repetition(field) == Flow::stopped) return Flow::stopped;
-      }
-      if (checks_) checks_->values_read(in_.last_field_place());
-      if (ends_general_section(field)) return Flow::next;
+      notes_.values_read(in_.last_field_place());
+      if (ends_general_section(field_)) return Outcome::next;
     }
+    return Outcome::next;
   }
 
-  Flow route_length() {
+  Outcome read_general_record(LineGeneralRecord record) {
+    TableRecord& scenario = model_.table[kScenarioRecord];
+    switch (record) {
+      case LineGeneralRecord::route_length:
+        return read_route_length();
+      case LineGeneralRecord::km_reference_three:
+        read_km_reference(kKmReferenceThree);
+        break;
+      case LineGeneralRecord::km_reference_two:
+        read_km_reference(kKmReferenceTwo);
+        break;
+      case LineGeneralRecord::km_reference_one:
+        read_km_reference(kKmReferenceOne);
+        break;
+      case LineGeneralRecord::background_one:
+        scenario.start = in_.read_i32();
+        break;
+      case LineGeneralRecord::background_two:
+        scenario.position = in_.read_i32();
+        break;
+      case LineGeneralRecord::background_three:
+        scenario.end = in_.read_i32();
+        break;
+      case LineGeneralRecord::signal_repetition:
+        return read_signal_repetition();
+    }
+    return Outcome::next;
+  }
+
+  Outcome read_route_length() {
     const int32_t length = in_.read_i32();
     model_.table[kTrainRecord].end = length;
-    if (length > kMaxRouteLength) {
-      if (checks_) checks_->route_too_long(length);
-      return stop_with(BuildErrorCode::route_too_long);
-    }
+    if (length > kMaxRouteLength) return fail(BuildErrorCode::route_too_long, {}, failed::Value{length});
     // The run-out beyond the route keeps a short negative length usable; one
     // that leaves no cell 1 (where the compiler stamps the route) is refused.
     if (length < -kRunOut || last_cell_index_for(length) < 1) {
@@ -164,7 +168,7 @@ class LineSourceReader {
     }
     model_.create_cells(length);
     if (with_plan_) model_.create_plan(length);
-    return Flow::next;
+    return Outcome::next;
   }
 
   // The references are ordered once all are read; what cannot be ordered is
@@ -185,35 +189,26 @@ class LineSourceReader {
     reference.start = in_.read_i32();
     reference.end = in_.read_i32();
     reference.position = in_.read_i32();
-    if (checks_) checks_->km_reference(record, reference.start, reference.end);
+    notes_.km_reference(record, reference.start, reference.end);
   }
 
-  Flow signal_repetition(const std::string& field) {
+  Outcome read_signal_repetition() {
     TableRecord& repetition = model_.table[kTrainNumberRecord];
     repetition.start = in_.read_i32();
     repetition.end = in_.read_i32();
     if (repetition.start % kCellLength != 0) {
-      return repetition_off_grid(BuildErrorCode::repetition_start_not_multiple_of_50, repetition.start);
+      return fail(BuildErrorCode::repetition_start_not_multiple_of_50, {}, failed::Value{repetition.start});
     }
     if (repetition.end % kCellLength != 0) {
-      return repetition_off_grid(BuildErrorCode::repetition_end_not_multiple_of_50, repetition.end);
+      return fail(BuildErrorCode::repetition_end_not_multiple_of_50, {}, failed::Value{repetition.end});
     }
-    // The keyword names the code system; "4" wins when it names both.
-    if (contains(field, "4")) {
-      repetition.position = 4;
-    } else if (contains(field, "9")) {
-      repetition.position = 9;
-    } else {
-      if (checks_) checks_->repetition_without_code_system();
-      return stop_with(BuildErrorCode::repetition_without_code_system);
-    }
+    // The keyword names the code system.
+    const auto named = std::find_if(std::begin(kCodeSystemDigits), std::end(kCodeSystemDigits),
+                                    [this](const CodeSystemDigit& code) { return contains(field_, code.digit); });
+    if (named == std::end(kCodeSystemDigits)) return fail(BuildErrorCode::repetition_without_code_system);
+    repetition.position = named->code_system;
     if (repetition.end == 0) repetition.position = 0;
-    return Flow::next;
-  }
-
-  Flow repetition_off_grid(BuildErrorCode code, int32_t value) {
-    if (checks_) checks_->repetition_not_multiple_of_50(code, value);
-    return stop_with(code);
+    return Outcome::next;
   }
 
   // ---- body ----
@@ -230,66 +225,67 @@ class LineSourceReader {
     }
   }
 
-  Flow read_body() {
-    for (;;) {
-      if (in_.at_end()) return Flow::next;
-      std::string field = next_field();
-      if (in_.at_end()) return Flow::next;
-      for (int i = 0; i < kBodyCommentRun && is_comment(field); ++i) {
-        field = next_field();
-        if (in_.at_end()) return Flow::next;
+  Outcome read_records() {
+    while (!in_.at_end()) {
+      if (!read_keyword_field()) return Outcome::next;
+      // Every record the field selects is read, in the order of the table; a
+      // curve only with the route plan.
+      std::array<bool, std::size(kLineBodyRecords)> read{};
+      bool selects = false;
+      bool passed_over = false;
+      for (size_t i = 0; i < read.size(); ++i) {
+        const LineBodyKeyword& keyword = kLineBodyRecords[i];
+        if (!keyword.match.selects(field_)) continue;
+        read[i] = keyword.record != LineBodyRecord::curve || with_plan_;
+        selects = selects || read[i];
+        passed_over = passed_over || !read[i];
       }
-
-      // Every test is made on the same field: one field may stand for several records.
-      const bool gradient = contains_any_case(field, "pendenza");
-      const bool curve = contains_any_case(field, "curva");
-      const bool mountain = contains_any_case(field, "montagna");
-      const bool speed_board = contains_any_case(field, "indicatori_v");
-      const bool sign_board = contains_any_case(field, "cartello") && contains_any_case(field, "indicat");
-      if (checks_) {
-        checks_->body_field(field, record_place_,
-                            gradient || (curve && with_plan_) || mountain || speed_board || sign_board,
-                            curve && !with_plan_);
+      notes_.body_field(field_, record_place_, selects, passed_over);
+      for (size_t i = 0; i < read.size(); ++i) {
+        if (!read[i]) continue;
+        if (const Outcome outcome = read_record(kLineBodyRecords[i].record); outcome != Outcome::next) {
+          return outcome;
+        }
       }
-
-      Flow flow = Flow::next;
-      if (gradient) flow = gradient_record();
-      if (flow != Flow::next) return flow;
-      if (curve && with_plan_) flow = curve_record(field);
-      if (flow != Flow::next) return flow;
-      if (mountain) flow = mountain_record();
-      if (flow != Flow::next) return flow;
-      if (speed_board) flow = speed_board_record();
-      if (flow != Flow::next) return flow;
-      if (sign_board) flow = sign_board_record();
-      if (flow != Flow::next) return flow;
-      if (checks_) checks_->values_read(in_.last_field_place());
+      notes_.values_read(in_.last_field_place());
     }
+    return Outcome::next;
   }
 
-  // A record lies within reach of the cells when p + 100 <= 50 * U.
-  bool in_range(int32_t position) const {
-    return int64_t{position} + 100 <= int64_t{kCellLength} * model_.last_cell_index();
+  Outcome read_record(LineBodyRecord record) {
+    switch (record) {
+      case LineBodyRecord::gradient:
+        return read_gradient();
+      case LineBodyRecord::curve:
+        return read_curve();
+      case LineBodyRecord::mountain:
+        return read_mountain();
+      case LineBodyRecord::speed_board:
+        return read_speed_board();
+      case LineBodyRecord::sign_board:
+        return read_sign_board();
+    }
+    return Outcome::next;
   }
 
-  Flow out_of_range(int32_t position) {
-    if (checks_) checks_->beyond_cells(position);
-    stop_at(BuildErrorCode::beyond_cell_array, position);
-    return Flow::body_ended;
+  // Error 15 unless the record lies within the cells: the records end there.
+  std::optional<Outcome> beyond_cells(int32_t position) {
+    if (within_cells(model_, position, kRecordReach)) return std::nullopt;
+    return fail(BuildErrorCode::beyond_cell_array, position, failed::Reach{kRecordReach}, Outcome::records_end);
   }
 
   void write_gradient_cell() {
-    cell_at(model_, gradient_cell_).gradient = static_cast<uint8_t>((int64_t{gradient_in_force_} + 100) & 0xFF);
+    cell_at(model_, gradient_cell_).gradient = stored_gradient(gradient_in_force_);
     ++gradient_cell_;
   }
 
-  Flow gradient_record() {
+  Outcome read_gradient() {
     require_cells();
     const int32_t position = in_.read_i32();
     const int32_t gradient = in_.read_i32();
-    if (!in_range(position)) return out_of_range(position);
-    if (checks_) checks_->gradient(position, gradient);
-    const auto target = static_cast<int32_t>(nearest_even(static_cast<double>(position) / 50));
+    if (const auto outcome = beyond_cells(position)) return *outcome;
+    notes_.gradient(position, gradient);
+    const auto target = static_cast<int32_t>(cell_of_position(position));
     if (target > 0) {
       // The previous gradient reaches up to the new one's cell, and is written at
       // least once even when the cursor is already at or past that cell.
@@ -298,44 +294,35 @@ class LineSourceReader {
       } while (gradient_cell_ < target);
     }
     gradient_in_force_ = gradient;
-    return Flow::next;
+    return Outcome::next;
   }
 
-  // The turn per metre of a curve class: the first of the digits 1 to 6 in the keyword.
+  // The turn per metre of the curve's class (see kCurveClassDigits).
   static std::optional<double> turn_of(const std::string& field) {
-    static constexpr std::pair<const char*, double> kClasses[] = {
-        {"1", 0.0001}, {"2", 0.0002}, {"3", 0.0004}, {"4", 0.001}, {"5", 0.002}, {"6", 0.003},
-    };
-    for (const auto& [digit, turn] : kClasses) {
-      if (contains(field, digit)) return turn;
+    static constexpr std::array<double, std::size(kCurveClassDigits)> kClassTurns = {0.0001, 0.0002, 0.0004,
+                                                                                     0.001,  0.002,  0.003};
+    for (size_t i = 0; i < kClassTurns.size(); ++i) {
+      if (contains(field, kCurveClassDigits[i])) return kClassTurns[i];
     }
     return std::nullopt;
   }
 
-  Flow curve_record(const std::string& field) {
+  Outcome read_curve() {
     require_cells();
     const int32_t start = in_.read_i32();
     const int32_t length = in_.read_i32();
-    if (!in_range(start)) return out_of_range(start);
-    const std::optional<double> class_turn = turn_of(field);
-    if (!class_turn) {
-      if (checks_) checks_->curve_without_class();
-      return stop_with(BuildErrorCode::curve_without_class_or_plan_too_long);
-    }
-    if (checks_) checks_->curve(start, length);
+    if (const auto outcome = beyond_cells(start)) return *outcome;
+    const std::optional<double> class_turn = turn_of(field_);
+    if (!class_turn) return fail(BuildErrorCode::curve_without_class_or_plan_too_long);
+    notes_.curve(start, length);
     // Left curves turn the other way.
-    const double turn = contains_any_case(field, "s") ? -*class_turn : *class_turn;
+    const double turn = contains_any_case(field_, kLeftCurveLetter) ? -*class_turn : *class_turn;
 
-    const Flow flow = steps_up_to(start, /*limited=*/true, straight_step);
-    if (flow != Flow::next) return flow;
+    const Outcome outcome = steps_up_to(start, /*limited=*/true, straight_step);
+    if (outcome != Outcome::next) return outcome;
     const int64_t end = int64_t{start} + length;
     return steps_up_to(end, /*limited=*/true,
                        [turn](PlanPoint last, PlanPoint before) { return turning_step(last, before, turn); });
-  }
-
-  Flow plan_too_long() {
-    if (checks_) checks_->plan_too_long();
-    return stop_with(BuildErrorCode::curve_without_class_or_plan_too_long);
   }
 
   // The order of the operations in both steps is part of the compiled plan's bytes.
@@ -358,8 +345,8 @@ class LineSourceReader {
   // hand here instead of being read back from the plan. With `limited`, a plan
   // metre above 1000000 stops the reading with error 103.
   template <typename Step>
-  Flow steps_up_to(int64_t last_step, bool limited, Step step) {
-    if (plan_metre_ > last_step) return Flow::next;
+  Outcome steps_up_to(int64_t last_step, bool limited, Step step) {
+    if (plan_metre_ > last_step) return Outcome::next;
     if (!model_.plan) refuse("a route plan step without a route plan");
     RoutePlan& plan = *model_.plan;
     PlanPoint before = plan.point(plan_metre_ - 2);
@@ -370,24 +357,26 @@ class LineSourceReader {
       plan.add_metre(next.first, next.second);
       before = last;
       last = next;
-      if (++plan_metre_ > kPlanMetreLimit && limited) return plan_too_long();
+      if (++plan_metre_ > kPlanMetreLimit && limited) {
+        return fail(BuildErrorCode::curve_without_class_or_plan_too_long, {}, failed::PlanTooLong{});
+      }
     }
-    return Flow::next;
+    return Outcome::next;
   }
 
-  Flow mountain_record() {
+  Outcome read_mountain() {
     require_cells();
     MountainSection section;
     section.start_m = in_.read_i32();
     section.end_m = in_.read_i32();
     section.section_type = in_.read_i32();
-    if (!in_range(section.start_m)) return out_of_range(section.start_m);
-    if (checks_) checks_->mountain(section);
+    if (const auto outcome = beyond_cells(section.start_m)) return *outcome;
+    notes_.mountain(section);
     place_mountain_section(model_, mountains_, section);
-    return Flow::next;
+    return Outcome::next;
   }
 
-  Flow speed_board_record() {
+  Outcome read_speed_board() {
     require_cells();
     SpeedBoard board;
     board.position_m = in_.read_i32();
@@ -395,32 +384,37 @@ class LineSourceReader {
     board.s_stripes = in_.read_i16();
     for (int32_t& speed : board.d_speeds) speed = in_.read_i32();
     board.d_stripes = in_.read_i16();
-    if (!in_range(board.position_m)) return out_of_range(board.position_m);
+    if (const auto outcome = beyond_cells(board.position_m)) return *outcome;
     const BuildErrorCode placed = place_speed_board(model_, board);
-    if (checks_) checks_->speed_board(board, placed);
-    if (placed != BuildErrorCode::none) return stop_at(placed, board.position_m);
-    return Flow::next;
+    if (placed != BuildErrorCode::none) {
+      return fail(placed, board.position_m, failed::TakenCell{speed_board_cell(board.position_m)});
+    }
+    notes_.speed_board_placed(board);
+    return Outcome::next;
   }
 
-  Flow sign_board_record() {
+  Outcome read_sign_board() {
     require_cells();
-    const int32_t position = in_.read_i32();
-    std::string text = in_.read_text();
-    if (!in_range(position)) return out_of_range(position);
-    const auto cell_index = nearest_even_as<int32_t>(static_cast<double>(position) / 50 + 1);
-    Cell& cell = cell_at(model_, cell_index);
-    if (checks_) checks_->sign_board(position, cell_index, !cell.is_free());
-    if (!cell.is_free()) return stop_at(BuildErrorCode::sign_board_cell_taken, position);
-    // Board texts fill the table downward from record 80; record 0 is never a board.
-    if (sign_floor_ < 1) refuse("more than 80 sign boards: the table holds 80 board texts");
-    cell.marker = kSignBoard;
-    cell.value1 = static_cast<int16_t>(sign_floor_);
-    model_.table[static_cast<size_t>(sign_floor_)].text = std::move(text);
-    --sign_floor_;
-    return Flow::next;
+    SignBoard board;
+    board.position_m = in_.read_i32();
+    board.text = in_.read_text();
+    const int32_t position = board.position_m;
+    if (const auto outcome = beyond_cells(position)) return *outcome;
+    const SignBoardOutcome placed = place_sign_board(model_, std::move(board), sign_floor_);
+    if (placed.failure != BuildErrorCode::none) {
+      return fail(placed.failure, position, failed::TakenCell{sign_board_cell(position)});
+    }
+    notes_.sign_board_placed(position);
+    if (placed.table_full) refuse("more than 80 sign boards: the table holds 80 board texts");
+    return Outcome::next;
   }
 
   // ---- after the last record ----
+
+  void finish() {
+    write_gradient_tail();
+    write_plan_tail();
+  }
 
   // The gradient in force reaches up to cell U - 3; the last three cells keep what they hold.
   void write_gradient_tail() {
@@ -437,14 +431,14 @@ class LineSourceReader {
     steps_up_to(model_.plan->last_metre() - 2, /*limited=*/false, straight_step);
   }
 
+  ReadingContext& context_;
   RouteModel& model_;
-  BuildError& error_;
+  LineListener& notes_;
   const bool with_plan_;
   FieldReader in_;
-  LineChecks* checks_;        // none when nobody is told about the sources
-  SourcePlace record_place_;  // where the record being read begins
+  std::string field_;         // the keyword field read last
+  SourcePlace record_place_;  // where it begins: the record being read
   SourcePlace last_km_reference_place_;
-  const std::function<void()>& done_with_text_;
   MountainSections mountains_;
   int32_t sign_floor_ = kSignFloorStart;
   int32_t gradient_cell_ = 0;      // first cell whose gradient is not written yet
@@ -454,11 +448,11 @@ class LineSourceReader {
 
 }  // namespace
 
-LineReading read_line_source(std::string_view text, bool with_plan, RouteModel& model, BuildError& error,
-                             LineChecks* checks, const std::function<void()>& done_with_text) {
-  LineSourceReader reader(text, with_plan, model, error, checks, done_with_text);
+LineReading read_line_source(std::string_view text, bool with_plan, ReadingContext& context) {
+  LineReader reader(text, with_plan, context);
   // However the reading ends, the plan is complete as it stands: the metres it
   // did not reach stay empty.
+  RouteModel& model = context.model;
   try {
     const LineReading reading = reader.read();
     if (model.plan) model.plan->finish();

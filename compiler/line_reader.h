@@ -4,11 +4,9 @@
 // route plan and the table.
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
-#include "compiler/build_errors.h"
-#include "compiler/line_checks.h"
+#include "compiler/reading_context.h"
 #include "compiler/route_model.h"
 
 namespace scenario {
@@ -18,16 +16,14 @@ struct LineReading {
   int32_t sign_floor = kSignFloorStart;  // table record the next sign board text would take
 };
 
-// Reads the line source into `model`, whose records 85 and 86 already hold the
-// identity texts; the plan is compiled when `with_plan` is set, and finished
-// however the reading ends. Failures are recorded in `error` (error 15 still
-// lets the train source be read). Throws InputError, with the place of the
-// record, on malformed input. `checks`, when given, hears of every record and
-// every error as the reading meets them. `done_with_text`, when given, is
-// called once the records are read, before the last cells and the plan are
-// completed: where the builder deletes the source file. What it throws ends
-// the reading there.
-LineReading read_line_source(std::string_view text, bool with_plan, RouteModel& model, BuildError& error,
-                             LineChecks* checks = nullptr, const std::function<void()>& done_with_text = {});
+// Reads the line source into the context's model, whose records 85 and 86
+// already hold the identity texts; the plan is compiled when `with_plan` is
+// set, and finished however the reading ends. Failures are recorded and told
+// through the context (error 15 still lets the train source be read); what the
+// reader meets on the way is told to the author's line listener. Throws
+// InputError, with the place of the record, on malformed input. Once the
+// records are read, and before the last cells and the plan are completed, the
+// context is told it is done with the line source.
+LineReading read_line_source(std::string_view text, bool with_plan, ReadingContext& context);
 
 }  // namespace scenario

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/route_plan.h"
@@ -29,6 +30,13 @@ enum Marker : uint8_t {
   kCodeOffPoint = 13,
   kSignBoard = 14,
 };
+
+// How a marker is named: on its own, as a listing labels a cell ("speed
+// board"; "nothing" for 0, "unknown marker" for a code the compiler never
+// places), or in a sentence of a message ("a speed-limit indicator board";
+// "a marker" for those two).
+enum class MarkerWording : uint8_t { label, in_sentence };
+std::string_view marker_name(uint8_t marker, MarkerWording wording = MarkerWording::label);
 
 // One 50 m stretch of track. Field order and widths are those of the
 // compiled cell file.

@@ -36,35 +36,6 @@ std::string_view source_name(SourceFile source) {
   return source == SourceFile::line ? "line source" : source == SourceFile::train ? "train source" : "sources";
 }
 
-std::string_view marker_name(uint8_t marker) {
-  switch (marker) {
-    case kSignal:
-      return "a signal";
-    case kSlowdownEnd:
-      return "a slowdown end board";
-    case kSlowdownStart:
-      return "a slowdown start board";
-    case kSlowdownWarning:
-      return "a slowdown warning board";
-    case kOrientationBoard:
-      return "a slowdown orientation board";
-    case kSpeedBoard:
-      return "a speed-limit indicator board";
-    case kStopPoint:
-      return "a station stop point";
-    case kMountainMarker:
-      return "a mountain section marker";
-    case kCodePoint:
-      return "a code point";
-    case kCodeOffPoint:
-      return "a code-off point";
-    case kSignBoard:
-      return "a sign board";
-    default:
-      return "a marker";
-  }
-}
-
 bool is_blank_line(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 }  // namespace
@@ -85,7 +56,7 @@ std::optional<std::string_view> closest_keyword(std::string_view field, std::spa
     }
   }
   if (best) return best;
-  // One word of a keyword of several, as "massa" of "percentuale massa frenata".
+  // One word of a keyword of several words, as a train's braked mass is often written.
   if (typed.size() >= 4) {
     for (const std::string_view candidate : candidates) {
       if (contains(lower_case(candidate), typed)) return candidate;
@@ -94,28 +65,17 @@ std::optional<std::string_view> closest_keyword(std::string_view field, std::spa
   return std::nullopt;
 }
 
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  out += text;
+  out += '"';
+  return out;
+}
+
 std::string lower_case(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(), lower);
   return out;
-}
-
-bool names_line_general_record(std::string_view field) {
-  const auto has = [field](std::string_view key) { return contains_any_case(field, key); };
-  return (has("percorso") && has("lunghezza")) || (has("progressiva") && (has("uno") || has("due") || has("tre"))) ||
-         (has("sfondo") && (has("uno") || has("due") || has("tre"))) || (has("segnali") && has("ripetizione"));
-}
-
-bool names_line_body_record(std::string_view field) {
-  const auto has = [field](std::string_view key) { return contains_any_case(field, key); };
-  return has("pendenza") || has("curva") || has("montagna") || has("indicatori_v") ||
-         (has("cartello") && has("indicat"));
-}
-
-bool names_train_record(std::string_view field) {
-  const auto has = [field](std::string_view key) { return contains_any_case(field, key); };
-  return (has("frenata") && has("massa")) || has("vetture") || has("velocit") || has("aderenza") || has("orologio") ||
-         has("sabbia") || has("segnale") || has("rallentamento") || has("abbattimento") || has("stazione");
 }
 
 bool looks_like_number(std::string_view field) {
@@ -127,13 +87,13 @@ bool looks_like_number(std::string_view field) {
 
 std::string did_you_mean(std::string_view field, std::span<const std::string_view> candidates) {
   const auto candidate = closest_keyword(field, candidates);
-  return candidate ? "; did you mean \"" + std::string(*candidate) + "\"?" : "";
+  return candidate ? "; did you mean " + quoted(*candidate) + "?" : "";
 }
 
 void KeywordFields::selects(const std::string& field, SourcePlace place, bool read) {
   keyword_ = cp1252_to_utf8(field);
   place_ = place;
-  if (contains(field, "[") && contains(field, "]")) {
+  if (looks_like_section_header(field)) {
     shared_.warn(source_, place,
                  "section header \"" + keyword_ + "\" holds a record's keyword and is read as that record, with the " +
                      "values after it");
@@ -149,7 +109,7 @@ void KeywordFields::selects(const std::string& field, SourcePlace place, bool re
 bool KeywordFields::needs_naming(const std::string& field, SourcePlace place) {
   if (field.empty() || is_comment(field) || place.line == passed_line_) return false;
   const std::string shown = cp1252_to_utf8(field);
-  if (contains(field, "[") && contains(field, "]")) {
+  if (looks_like_section_header(field)) {
     const bool known = std::any_of(headers_.begin(), headers_.end(),
                                    [&](std::string_view header) { return lower_case(field) == header; });
     if (!known) {
@@ -195,28 +155,20 @@ std::string multiples_around(int32_t value, int32_t step) {
   return std::to_string(below) + " or " + std::to_string(below + step);
 }
 
-int32_t cell_holding(int32_t position) { return static_cast<int32_t>(nearest_even(position / 50.0)); }
-
-void RecordChecks::before_general_section(SourcePlace first_field) {
-  shared_.warn(source_, first_field, "the text before \"[generale]\" is not read");
+void RecordChecks::tell_preamble(SourcePlace first_field) {
+  shared_.warn(source_, first_field, "the text before " + quoted(kGeneralHeader) + " is not read");
 }
 
 void RecordChecks::warn(const std::string& message, std::optional<int32_t> position_m, std::optional<int32_t> cell) {
   shared_.warn(source_, fields_.place(), message, position_m, cell);
 }
 
-void RecordChecks::error(BuildErrorCode code, const std::string& detail, std::optional<int32_t> position_m,
-                         std::optional<int32_t> cell) {
-  shared_.error(code, source_, fields_.place(), detail, position_m, cell);
-}
-
 std::string RecordChecks::record_at(int64_t position) const {
   return "the " + fields_.keyword() + " at " + metres(position);
 }
 
-void RecordChecks::cell_taken(BuildErrorCode code, int32_t position, int64_t cell) {
-  error(code, "cell " + std::to_string(cell) + " already holds " + shared_.holder_of(model_, cell, source_), position,
-        static_cast<int32_t>(cell));
+std::string record_at(std::string_view keyword, int64_t position) {
+  return "the " + cp1252_to_utf8(keyword) + " at " + metres(position);
 }
 
 void RecordChecks::placed_at(int32_t position, int64_t cell) {
@@ -270,7 +222,8 @@ void SourceChecks::check_text(SourceFile source, std::string_view text) {
   if (std::all_of(lines.begin(), lines.end(), [](const auto& line) { return is_blank_line(line.second); })) {
     empty_[static_cast<size_t>(source)] = true;
     warn(source, std::nullopt,
-         "the " + std::string(source_name(source)) + " is empty: it holds no \"[generale]\" and no record");
+         "the " + std::string(source_name(source)) + " is empty: it holds no " + quoted(kGeneralHeader) +
+             " and no record");
     return;
   }
 
@@ -297,78 +250,18 @@ void SourceChecks::check_text(SourceFile source, std::string_view text) {
   const std::string_view last_line = last->second;
   const size_t begins = last_line.find_first_not_of(" \t");
   const size_t ends = last_line.find_last_not_of(" \t");
-  if (lower_case(last_line.substr(begins, ends - begins + 1)) != "[fine]") {
+  if (lower_case(last_line.substr(begins, ends - begins + 1)) != kEndHeader) {
     warn(source, SourcePlace{last->first, static_cast<int>(begins) + 1},
-         "the source does not end with a \"[fine]\" line: end it with one, so that no record is the last field of "
-         "the file, which is never read as a record");
+         "the source does not end with a " + quoted(kEndHeader) +
+             " line: end it with one, so that no record is the last field of the file, which is never read as a "
+             "record");
   }
-}
-
-void SourceChecks::read_failure(SourceFile source, const InputError& failure) {
-  // The failure quotes the source's own bytes.
-  std::string detail = cp1252_to_utf8(failure.what());
-  std::optional<SourcePlace> place = failure.place();
-  const auto& record = failure.record_place();
-  // What failed on a later line is still this record's fault: it ran short of values.
-  if (place && record && place->line > record->line) {
-    detail += " on line " + std::to_string(place->line) +
-              ": this record has fewer values than it takes, so its reading ran on into the lines after it";
-    place = record;
-  }
-  error(BuildErrorCode::read_failure, source, place, detail);
 }
 
 void SourceChecks::train_source_not_read(const BuildError& error) {
   warn(
       SourceFile::train, std::nullopt,
       "the train source is not read: the line source stopped the reading with error " + std::to_string(error.number()));
-}
-
-void SourceChecks::derived_code_point_failed(const RouteModel& model, const BuildError& failure) {
-  const int32_t cell = failure.position / kCellLength;
-  std::optional<RecordRef> record = placed_by(cell);
-  std::string detail;
-  switch (failure.code) {
-    case BuildErrorCode::no_code_point_before_signal:
-      detail = "the signal in cell " + std::to_string(cell) +
-               " stands within 1000 m before a slowdown warning board and needs a code point in cell " +
-               std::to_string(cell - 1) + " or " + std::to_string(cell - 2) + ", but both are taken";
-      break;
-    case BuildErrorCode::no_code_point_before_slowdown:
-      detail = "the slowdown whose start board stands in cell " + std::to_string(cell) +
-               " needs a code point in each group of three cells 250, 550 and 900 m before it, but one group is "
-               "all taken";
-      break;
-    default:
-      if (model.cells[static_cast<size_t>(cell)].marker == kSlowdownEnd) {
-        detail = "the first signal after the slowdown that ends in cell " + std::to_string(cell) +
-                 " needs a code point in one of the two cells before it, but both are taken";
-      } else {
-        detail = "the slowdown needs a code point every 400 m along it, but cell " + std::to_string(cell) +
-                 " and the cells on either side are taken";
-        // The slowdown whose walk reached this cell started at the nearest start board before it.
-        for (int32_t back = cell; back >= 0 && !record; --back) {
-          if (model.cells[static_cast<size_t>(back)].marker == kSlowdownStart) record = placed_by(back);
-        }
-      }
-      break;
-  }
-  error(failure.code, record ? record->source : SourceFile::none,
-        record ? std::optional<SourcePlace>(record->place) : std::nullopt, detail, failure.position, cell);
-}
-
-void SourceChecks::reserved_slot_used(const RouteModel& model, BuildErrorCode fatal) {
-  const std::optional<RecordRef> record = placed_by(1);
-  std::string detail;
-  if (record) {
-    detail = "this record puts " + std::string(marker_name(model.cells.at(1).marker)) +
-             " into cell 1, whose values the compiler keeps for its own stamps; move it beyond the first 75 m";
-  } else {
-    detail = fatal == BuildErrorCode::stamp_slot_used ? "value 1 of cell 1 or word 1 of record 85 is set"
-                                                      : "value 2 of cell 1 or the time of record 85 is set";
-  }
-  error(fatal, record ? record->source : SourceFile::none,
-        record ? std::optional<SourcePlace>(record->place) : std::nullopt, detail);
 }
 
 void SourceChecks::placed(int64_t cell, SourceFile source, SourcePlace place) { placed_[cell] = {source, place}; }
@@ -380,7 +273,7 @@ std::optional<RecordRef> SourceChecks::placed_by(int64_t cell) const {
 }
 
 std::string SourceChecks::holder_of(const RouteModel& model, int64_t cell, SourceFile asking) const {
-  std::string text(marker_name(model.cells.at(static_cast<size_t>(cell)).marker));
+  std::string text(marker_name(model.cells.at(static_cast<size_t>(cell)).marker, MarkerWording::in_sentence));
   if (const auto record = placed_by(cell)) text += " (" + line_reference(*record, asking) + ")";
   return text;
 }

@@ -2,8 +2,10 @@
 
 // What the checks of both sources share: the diagnostics they add to, which
 // record put each marker into the cells (so a record refused for its cell can
-// name the one already there), and the kilometre references as the line source
-// wrote them (the train half finds their error 2).
+// name the one already there), where each station stands, and the kilometre
+// references as the line source wrote them (the train half finds their error
+// 2). The warnings of each source are told by LineChecks and TrainChecks, the
+// failures by AuthorChecks::failed.
 
 #include <array>
 #include <cstdint>
@@ -17,51 +19,18 @@
 #include "compiler/build_errors.h"
 #include "compiler/diagnostics.h"
 #include "compiler/route_model.h"
+#include "compiler/source_keywords.h"
 #include "source/input_error.h"
 
 namespace scenario {
-
-// Keywords and headers as a writer spells them: what a near miss is compared
-// with, and how a message names a record.
-inline constexpr std::string_view kLineGeneralKeywords[] = {
-    "lunghezza percorso",
-    "progressiva chilometrica uno",
-    "progressiva chilometrica due",
-    "progressiva chilometrica tre",
-    "sfondo uno",
-    "sfondo due",
-    "sfondo tre",
-    "ripetizione segnali 4 codici",
-    "ripetizione segnali 9 codici",
-};
-inline constexpr std::string_view kLineBodyKeywords[] = {
-    "pendenza", "curvas1", "curvas2", "curvas3", "curvas4", "curvas5",  "curvas6",         "curvad1",
-    "curvad2",  "curvad3", "curvad4", "curvad5", "curvad6", "montagna", "indicatori_vmax", "cartello_indicatore",
-};
-inline constexpr std::string_view kLineHeaders[] = {"[generale]", "[curve]",       "[pendenze]", "[montagne]",
-                                                    "[cartelli]", "[indicazioni]", "[fine]"};
-inline constexpr std::string_view kTrainKeywords[] = {
-    "numero vetture", "percentuale massa frenata",
-    "sabbia",         "orologio",
-    "aderenza",       "velocita",
-    "stazione",       "rallentamento",
-    "segnale",        "abbattimento",
-};
-inline constexpr std::string_view kTrainHeaders[] = {"[generale]",      "[aderenze]", "[vel_limite]", "[stazioni]",
-                                                     "[rallentamenti]", "[segnali]",  "[codici]",     "[fine]"};
 
 // The candidate a field most likely misspells: within a few edits (a letter
 // left out, added, changed or two swapped), or the whole keyword the field is
 // a word of; none when nothing is close.
 std::optional<std::string_view> closest_keyword(std::string_view field, std::span<const std::string_view> candidates);
 
-// Whether a field names a record of each group, letter case aside: where a
-// field that the reader passes over belongs instead.
-bool names_line_general_record(std::string_view field);
-bool names_line_body_record(std::string_view field);
-bool names_train_record(std::string_view field);
-
 std::string lower_case(std::string_view text);  // A-Z as a-z
+std::string quoted(std::string_view text);      // the text in double quotes
 
 // A field that holds a number where a keyword belongs.
 bool looks_like_number(std::string_view field);
@@ -90,31 +59,27 @@ class SourceChecks {
              std::optional<int32_t> position_m = {}, std::optional<int32_t> cell = {});
 
   // The text as a whole: an empty source, lines written in UTF-8, a last line
-  // that is not "[fine]".
+  // that is not the end header.
   void check_text(SourceFile source, std::string_view text);
   bool is_empty(SourceFile source) const { return empty_[static_cast<size_t>(source)]; }
 
-  // Error 25: what could not be read, where, and in which record.
-  void read_failure(SourceFile source, const InputError& failure);
   // The line half stopped on `error`: the train source is not read at all.
   void train_source_not_read(const BuildError& error);
-  // Errors 11 to 13 found after the reading, at the signal or slowdown they serve.
-  void derived_code_point_failed(const RouteModel& model, const BuildError& error);
-  // Errors 1250 and 1251: the record that put a value into cell 1.
-  void reserved_slot_used(const RouteModel& model, BuildErrorCode fatal);
 
   // A record put a marker into `cell`.
   void placed(int64_t cell, SourceFile source, SourcePlace place);
+  // The record that put the marker into `cell`, when one of the sources did.
+  std::optional<RecordRef> placed_by(int64_t cell) const;
   // What holds `cell`, as told to a record of `asking`: "a signal (line 41)",
   // "a sign board (line 12 of the line source)".
   std::string holder_of(const RouteModel& model, int64_t cell, SourceFile asking) const;
 
   // The three references as the line source last wrote each, for error 2.
   std::array<std::optional<KmReferenceRecord>, 3> km_references;
+  // Where station n's record stands, at n - 1.
+  std::vector<SourcePlace> station_places;
 
  private:
-  std::optional<RecordRef> placed_by(int64_t cell) const;
-
   std::vector<Diagnostic>& out_;
   std::array<bool, 3> empty_{};  // by SourceFile
   std::unordered_map<int64_t, RecordRef> placed_;
@@ -159,22 +124,17 @@ class KeywordFields {
 // keyword field the reader named last) and what any record with a position
 // may be told.
 class RecordChecks {
- public:
-  void before_general_section(SourcePlace first_field);  // a preamble, which is not read
-
  protected:
   RecordChecks(SourceChecks& shared, const RouteModel& model, SourceFile source,
                std::span<const std::string_view> headers)
       : shared_(shared), model_(model), fields_(shared, source, headers), source_(source) {}
 
+  void tell_preamble(SourcePlace first_field);  // the text before the general header, which is not read
+
   // About the record in hand.
   void warn(const std::string& message, std::optional<int32_t> position_m = {}, std::optional<int32_t> cell = {});
-  void error(BuildErrorCode code, const std::string& detail, std::optional<int32_t> position_m = {},
-             std::optional<int32_t> cell = {});
-  std::string record_at(int64_t position) const;  // "the pendenza at 4000 m"
+  std::string record_at(int64_t position) const;  // the record's keyword as written, "at 4000 m"
 
-  // Error `code`: the record's marker finds `cell` taken, and the message names by what.
-  void cell_taken(BuildErrorCode code, int32_t position, int64_t cell);
   // The record's marker went into `cell`: it is noted as the holder, and told
   // when its position is off the 50 m cells or past the end of the line.
   void placed_at(int32_t position, int64_t cell);
@@ -192,10 +152,11 @@ class RecordChecks {
 std::string metres(int64_t value);  // "4000 m"
 // The multiples of `step` on either side of `value`: "950 or 1000".
 std::string multiples_around(int32_t value, int32_t step);
-// The cell that holds a position: nearest-even(p / 50).
-int32_t cell_holding(int32_t position);
 
-// " did you mean \"pendenza\"?" for a near miss, or nothing.
+// "the pendenza at 4000 m": a record by its keyword field as written (Windows-1252) and its position.
+std::string record_at(std::string_view keyword, int64_t position);
+
+// "; did you mean" and the keyword in quotes, for a near miss; or nothing.
 std::string did_you_mean(std::string_view field, std::span<const std::string_view> candidates);
 
 // "line 12", or "line 12 of the train source" when told to a record of the other source.

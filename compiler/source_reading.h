@@ -9,9 +9,9 @@
 #include <string>
 
 #include "compiler/build_errors.h"
+#include "compiler/reading_context.h"
 #include "compiler/route_model.h"
 #include "compiler/scenario_files.h"
-#include "compiler/source_checks.h"
 
 namespace scenario {
 
@@ -54,14 +54,15 @@ struct SourceReading {
 // source that is needed but could not be read, is error 25, and both sources
 // are then spent; whatever was placed before it stays in the model. So is
 // memory running out, and so is any other failure while reading, which is
-// also named in `internal_fault`. `checks`, when given, is told about both
-// sources as they are read; it changes nothing that is read.
+// also named in `internal_fault`. `author` is told about both sources as they
+// are read, every failure with the call that records it; it changes nothing
+// that is read.
 // `done_with_source`, when given, is called for each source once its records
 // are read and before its last cells are completed, where the builder deletes
 // the source file; a FileError it throws ends the reading as error 25, both
 // sources spent.
 SourceReading read_sources(const SourceTexts& sources, const Identity& identity, bool with_plan, RouteModel& model,
-                           SourceChecks* checks = nullptr,
+                           AuthorSink& author = AuthorSink::nobody(),
                            const std::function<void(SourceFile)>& done_with_source = {});
 
 }  // namespace scenario

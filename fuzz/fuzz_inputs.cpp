@@ -8,10 +8,11 @@
 
 #include "compiler/compile.h"
 #include "compiler/compiled_decoder.h"
-#include "compiler/compiled_meaning.h"
 #include "compiler/compiled_output.h"
 #include "compiler/diagnostics.h"
 #include "source/field_reader.h"
+#include "tools/compiled_summary.h"
+#include "tools/compiled_text.h"
 
 namespace scenario::fuzzing {
 

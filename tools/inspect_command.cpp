@@ -8,9 +8,10 @@
 #include <numbers>
 #include <sstream>
 
-#include "compiler/compiled_meaning.h"
 #include "source/windows1252.h"
 #include "tools/compiled_files.h"
+#include "tools/compiled_summary.h"
+#include "tools/compiled_text.h"
 #include "tools/diagnostic_output.h"
 #include "tools/report_text.h"
 

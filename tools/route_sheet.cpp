@@ -8,9 +8,10 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "compiler/compiled_meaning.h"
 #include "source/windows1252.h"
 #include "tools/cairo_library.h"
+#include "tools/compiled_summary.h"
+#include "tools/compiled_text.h"
 #include "tools/report_text.h"
 #include "tools/route_sheet_layout.h"
 

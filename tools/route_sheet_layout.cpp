@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "compiler/compiled_meaning.h"
+#include "tools/compiled_summary.h"
 
 namespace scenario {
 namespace {

@@ -7,12 +7,13 @@
 
 #include "compiler/byte_writer.h"
 #include "compiler/compile.h"
-#include "compiler/compiled_meaning.h"
 #include "compiler/compiled_output.h"
 #include "source/built_in/line_data.h"
 #include "source/built_in/train_data.h"
 #include "support/memory_file_store.h"
 #include "support/source_rows.h"
+#include "tools/compiled_summary.h"
+#include "tools/compiled_text.h"
 
 namespace scenario {
 namespace {

@@ -273,6 +273,39 @@ TEST(PlaceSpeedBoard, PackedValueBeyond16BitsIsRefusedWithoutWriting) {
   }
 }
 
+TEST(PlaceSignBoard, TakesTheNextTableRecordDownward) {
+  RouteModel model;
+  model.create_cells(43000);
+  int32_t floor = kSignFloorStart;
+  // 1025 m is 20.5 cells: the board cell rounds 21.5 to the even 22.
+  EXPECT_EQ(sign_board_cell(1025), 22);
+  const SignBoardOutcome first = place_sign_board(model, {1025, "(Ponte)"}, floor);
+  EXPECT_EQ(first.failure, BuildErrorCode::none);
+  EXPECT_FALSE(first.table_full);
+  EXPECT_EQ(model.cells[22].marker, kSignBoard);
+  EXPECT_EQ(model.cells[22].value1, kSignFloorStart);
+  EXPECT_EQ(model.table[kSignFloorStart].text, "(Ponte)");
+  EXPECT_EQ(floor, kSignFloorStart - 1);
+
+  // A taken cell keeps what it holds, and the floor stays.
+  const SignBoardOutcome taken = place_sign_board(model, {1050, "(Galleria)"}, floor);
+  EXPECT_EQ(taken.failure, BuildErrorCode::sign_board_cell_taken);
+  EXPECT_EQ(model.cells[22].value1, kSignFloorStart);
+  EXPECT_EQ(floor, kSignFloorStart - 1);
+}
+
+TEST(PlaceSignBoard, AFullTableWritesNothing) {
+  RouteModel model;
+  model.create_cells(43000);
+  int32_t floor = 0;
+  const SignBoardOutcome full = place_sign_board(model, {1000, "(Ponte)"}, floor);
+  EXPECT_EQ(full.failure, BuildErrorCode::none);
+  EXPECT_TRUE(full.table_full);
+  EXPECT_EQ(model.cells[21].marker, kNothing);
+  EXPECT_EQ(model.table[0].text, "");
+  EXPECT_EQ(floor, 0);
+}
+
 TEST(CellAccess, RefusesIndicesOutsideTheArray) {
   RouteModel model;
   EXPECT_THROW(cell_at(model, 0), InputError);

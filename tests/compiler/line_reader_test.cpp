@@ -36,7 +36,10 @@ class LineSource {
   void write(std::string_view text) { text_ = std::string(text); }
 
   // The line half alone; a failure of the reading itself comes out as the exception.
-  LineReading read() { return read_line_source(text_.value(), with_plan_, model_, error_); }
+  LineReading read() {
+    ReadingContext context{.model = model_, .error = error_};
+    return read_line_source(text_.value(), with_plan_, context);
+  }
   // Both halves inside the one failure handler. A fresh reading starts its record at position 0.
   void compile() {
     const SourceTexts sources{{text_, {}}, {std::string("[generale]\r\n"), {}}};
@@ -72,7 +75,8 @@ TEST(LineReader, BuiltInLineReadsWithoutError) {
   RouteModel m;
   BuildError recorded;
   const std::string text = render_text_file(line_source_lines());
-  const LineReading result = read_line_source(text, /*with_plan=*/true, m, recorded);
+  ReadingContext context{.model = m, .error = recorded};
+  const LineReading result = read_line_source(text, /*with_plan=*/true, context);
 
   EXPECT_EQ(recorded.number(), 0);
   EXPECT_TRUE(result.read_train_source);

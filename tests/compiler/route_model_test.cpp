@@ -35,5 +35,17 @@ TEST(RouteModel, FreeCellHoldsNothingOrAMountainMarker) {
   }
 }
 
+// One name a marker, in two wordings: a listing's label and a message's phrase.
+TEST(RouteModel, MarkerNamesAsALabelAndInASentence) {
+  EXPECT_EQ(marker_name(kSpeedBoard), "speed board");
+  EXPECT_EQ(marker_name(kSpeedBoard, MarkerWording::in_sentence), "a speed-limit indicator board");
+  EXPECT_EQ(marker_name(kOrientationBoard), "orientation board");
+  EXPECT_EQ(marker_name(kOrientationBoard, MarkerWording::in_sentence), "a slowdown orientation board");
+  EXPECT_EQ(marker_name(kNothing), "nothing");
+  EXPECT_EQ(marker_name(kNothing, MarkerWording::in_sentence), "a marker");
+  EXPECT_EQ(marker_name(9), "unknown marker");
+  EXPECT_EQ(marker_name(9, MarkerWording::in_sentence), "a marker");
+}
+
 }  // namespace
 }  // namespace scenario

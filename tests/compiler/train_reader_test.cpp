@@ -23,7 +23,10 @@ class TrainSource {
     for (const std::string& line : lines) text_ += line + "\r\n";
   }
   void write_text(std::string text) { text_ = std::move(text); }
-  void read(int32_t sign_floor = kSignFloorStart) { read_train_source(text_, sign_floor, model_, error_); }
+  void read(int32_t sign_floor = kSignFloorStart) {
+    ReadingContext context{.model = model_, .error = error_};
+    read_train_source(text_, sign_floor, context);
+  }
 
   RouteModel& model() { return model_; }
   BuildError& error() { return error_; }

@@ -18,7 +18,7 @@
 
 #include "compiler/compile.h"
 #include "compiler/diagnostics.h"
-#include "compiler/source_checks.h"
+#include "compiler/source_keywords.h"
 #include "source/built_in/line_data.h"
 #include "source/built_in/train_data.h"
 #include "source/text_writer.h"

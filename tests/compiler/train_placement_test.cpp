@@ -1,4 +1,4 @@
-#include "compiler/signal_placement.h"
+#include "compiler/train_placement.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +307,91 @@ TEST(SlowdownPlacement, CopiedValuesThatDoNotFitSixteenBitsAreRefusedBeforeAnyWr
   place_slowdown(model, {22050, 32767, 150, -32768, 0, 0});
   EXPECT_EQ(model.cells[442].value1, 32767);
   EXPECT_EQ(model.cells[442].value3, -32768);
+}
+
+TEST(PlaceCodePoint, APositiveValueMakesACodePointAnyOtherACodeOffPoint) {
+  RouteModel model = route();
+  // A code point stands in the cell of its position: 1025 m is 20.5 cells, rounded to the even 20.
+  EXPECT_EQ(code_point_cell(1025), 20);
+  EXPECT_EQ(place_code_point(model, 1025, 70000), BuildErrorCode::none);
+  EXPECT_EQ(model.cells[20].marker, kCodePoint);
+  EXPECT_EQ(model.cells[20].value1, low_16_bits(70000));
+  EXPECT_EQ(place_code_point(model, 2000, 0), BuildErrorCode::none);
+  EXPECT_EQ(model.cells[40].marker, kCodeOffPoint);
+  EXPECT_EQ(model.cells[40].value1, 0);
+  EXPECT_EQ(place_code_point(model, 1000, 5), BuildErrorCode::code_point_cell_taken);
+  EXPECT_EQ(model.cells[20].value1, low_16_bits(70000));
+  EXPECT_THROW(place_code_point(model, -100, 5), InputError);
+}
+
+// A station row as the reader leaves it in its table record.
+void write_station(RouteModel& model, int32_t number, int32_t position, uint8_t kind, uint8_t byte3 = 0,
+                   uint8_t byte4 = 0) {
+  TableRecord& station = model.table.at(static_cast<size_t>(number));
+  station.position = position;
+  station.kind = kind;
+  station.byte3 = byte3;
+  station.byte4 = byte4;
+}
+
+TEST(PlaceStation, TheAreaFollowsTheKindAndTheStopPointItsEnd) {
+  RouteModel model = route();
+  write_station(model, 1, 4000, 11, 1, 1);
+  StationOutcome placed = place_station(model, 1, 600);
+  EXPECT_EQ(placed.failure, BuildErrorCode::none);
+  // Half the length on each side, 50 m more at the end for byte 3, which the
+  // first station then does not keep, nor byte 4.
+  EXPECT_EQ(model.table[1].start, 3700);
+  EXPECT_EQ(model.table[1].end, 4350);
+  EXPECT_EQ(model.table[1].byte3, 0);
+  EXPECT_EQ(model.table[1].byte4, 0);
+  // The stop point in the cell before the one of the end, the approach codes before it.
+  EXPECT_EQ(placed.stop_cell, 86);
+  EXPECT_EQ(model.cells[86].marker, kStopPoint);
+  EXPECT_EQ(model.cells[86].value1, 1);
+  EXPECT_EQ((std::array{model.cells[82].approach_code, model.cells[83].approach_code, model.cells[84].approach_code,
+                        model.cells[85].approach_code}),
+            (std::array<uint8_t, 4>{84, 83, 82, 81}));
+
+  // A terminal station reaches back its length and 150 m on, with no approach codes.
+  write_station(model, 2, 10000, 5, 1, 1);
+  placed = place_station(model, 2, 800);
+  EXPECT_EQ(placed.failure, BuildErrorCode::none);
+  EXPECT_EQ(model.table[2].start, 9200);
+  EXPECT_EQ(model.table[2].end, 10150);
+  EXPECT_EQ(model.table[2].byte3, 0);
+  EXPECT_EQ(model.table[2].byte4, 1);
+  EXPECT_EQ(model.cells[202].marker, kStopPoint);
+  EXPECT_EQ(model.cells[201].approach_code, 0);
+
+  // A station of kind 25 or above has no stop point.
+  write_station(model, 3, 20000, 25);
+  placed = place_station(model, 3, 400);
+  EXPECT_EQ(placed.failure, BuildErrorCode::none);
+  EXPECT_EQ(placed.stop_cell, std::nullopt);
+}
+
+TEST(PlaceStation, RefusesAStopPointTooEarlyAndAStationTooClose) {
+  RouteModel model = route();
+  write_station(model, 1, 0, 11);
+  EXPECT_EQ(place_station(model, 1, 100).failure, BuildErrorCode::stop_point_too_early);
+  EXPECT_EQ(model.cells[0].marker, kNothing);
+
+  model = route();
+  write_station(model, 1, 4000, 11);
+  EXPECT_EQ(place_station(model, 1, 600).failure, BuildErrorCode::none);
+  // 4300 m + 350 m of clear track: a station starting at 4600 m is too close.
+  write_station(model, 2, 4900, 11);
+  const StationOutcome close = place_station(model, 2, 600);
+  EXPECT_EQ(close.failure, BuildErrorCode::station_too_close);
+  EXPECT_EQ(close.stop_cell, 103);  // written whole all the same
+  EXPECT_EQ(model.cells[103].marker, kStopPoint);
+}
+
+TEST(PlaceStation, AStopPointPastTheLastCellIsMalformedInput) {
+  RouteModel model = route(1000);
+  write_station(model, 1, 8000, 11);
+  EXPECT_THROW(place_station(model, 1, 600), InputError);
 }
 
 }  // namespace

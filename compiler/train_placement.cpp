@@ -1,19 +1,20 @@
-#include "compiler/signal_placement.h"
+#include "compiler/train_placement.h"
+
+#include <string>
 
 #include "compiler/arithmetic.h"
 #include "compiler/cell_access.h"
+#include "compiler/cell_rules.h"
 
 namespace scenario {
 namespace {
 
-// A distance in cell lengths as a cell index, halves to the even neighbour.
-int64_t cell_nearest(double cells) { return static_cast<int64_t>(nearest_even(cells)); }
-
-// Boards stand in the cell after the one that holds their position.
-int64_t board_cell(int64_t metres) { return cell_nearest(static_cast<double>(metres) / kCellLength + 1); }
-
 constexpr int32_t kWarningDistance = 1200;  // metres from the warning board to the slowdown
 constexpr int32_t kWarnedFrom = 1500;       // slowdowns nearer the start get no warning board
+
+constexpr int32_t kStationSpacing = 350;     // clear track between one station's end and the next one's start
+constexpr uint8_t kFirstUnstoppedKind = 25;  // stations of this kind and above have no stop point
+constexpr int32_t kShortStation = 600;       // stations shorter than this keep no byte 4
 
 }  // namespace
 
@@ -28,7 +29,7 @@ SlowdownCells slowdown_cells(const SlowdownRecord& slowdown) {
   cells.warning = board_cell(start_metres - kWarningDistance);
   cells.start = board_cell(start_metres);
   cells.end = board_cell(start_metres + slowdown.length_m);
-  cells.first_orientation = cell_nearest(static_cast<double>(start_metres - kWarningDistance) / kCellLength);
+  cells.first_orientation = cell_of_position(start_metres - kWarningDistance);
   return cells;
 }
 
@@ -36,22 +37,14 @@ BuildErrorCode place_signal(RouteModel& model, const SignalRecord& record) {
   const int64_t c = signal_cell(record.position_m);
   Cell& signal = cell_at(model, c);
   if (!signal.is_free()) return BuildErrorCode::signal_cell_taken;
-  const int64_t combined_type = int64_t{record.s_type} * 3 + record.d_type;
   signal.marker = kSignal;
-  signal.value4 = low_16_bits(int64_t{record.type_tens} * 10 + combined_type);
-  signal.value1 = low_16_bits(int64_t{record.s1} * 10 + record.d1);
-  signal.value2 = low_16_bits(int64_t{record.s2} * 10 + record.d2);
-  signal.value3 = low_16_bits(int64_t{record.s3} * 10 + record.d3);
-
-  // Short times are raised to the least the simulator keeps.
-  const int32_t time = record.time >= 1 && record.time <= 100 ? 101 : record.time;
-  signal.signal_time = record.s_type == 2 ? low_8_bits(time) : 0;
+  pack_signal(record, signal);
 
   for (int k = 1; k <= 4; ++k) {
     const int64_t approach = c - 2 * k;
     // A departure signal near the route start has fewer approach cells ahead of it.
     if (approach < 0) break;
-    model.cells[static_cast<size_t>(approach)].approach_code = low_8_bits(combined_type * 10 + k);
+    model.cells[static_cast<size_t>(approach)].approach_code = approach_code(combined_signal_type(record), k);
   }
   return BuildErrorCode::none;
 }
@@ -105,6 +98,62 @@ BuildErrorCode place_slowdown(RouteModel& model, const SlowdownRecord& slowdown)
     if (slowdown.second_value != 0) board.value2 = static_cast<int16_t>(i + 1);
   }
   return BuildErrorCode::none;
+}
+
+int32_t code_point_cell(int32_t position_m) { return static_cast<int32_t>(cell_of_position(position_m)); }
+
+BuildErrorCode place_code_point(RouteModel& model, int32_t position_m, int32_t value) {
+  Cell& cell = cell_at(model, code_point_cell(position_m));
+  if (!cell.is_free()) return BuildErrorCode::code_point_cell_taken;
+  if (value > 0) {
+    cell.marker = kCodePoint;
+    cell.value1 = low_16_bits(value);
+  } else {
+    cell.marker = kCodeOffPoint;
+  }
+  return BuildErrorCode::none;
+}
+
+StationOutcome place_station(RouteModel& model, int32_t number, int32_t length_m) {
+  TableRecord& station = model.table.at(static_cast<size_t>(number));
+  pack_station_extent(station, length_m);
+  if (length_m < kShortStation) station.byte4 = 0;
+  if (number == 1) {
+    station.byte3 = 0;
+    station.byte4 = 0;
+  }
+
+  StationOutcome outcome;
+  if (station.kind < kFirstUnstoppedKind) {
+    // The stop point stands in the cell before the one of the station's end.
+    const double stop = in_cell_lengths(station.end) - 1;
+    if (stop > 1 && !in_cell_array(model, cell_nearest(stop))) {
+      throw InputError("station " + std::to_string(number) + " ends at " + std::to_string(station.end) +
+                       " m, so its stop point would lie beyond the last cell, " +
+                       std::to_string(model.last_cell_index()));
+    }
+    if (!is_terminal_station_kind(station.kind)) {
+      // The approach codes count down to the stop: 81 in the cell 100 m before the station's end.
+      for (int k = 1; k <= 4; ++k) {
+        const double approach = stop - k;
+        if (approach > 1)
+          cell_at(model, cell_nearest(approach)).approach_code = approach_code(kStationApproachTarget, k);
+      }
+    }
+    if (!(stop > 1)) {
+      outcome.failure = BuildErrorCode::stop_point_too_early;
+      return outcome;
+    }
+    outcome.stop_cell = static_cast<int32_t>(cell_nearest(stop));
+    Cell& stop_point = cell_at(model, *outcome.stop_cell);
+    stop_point.marker = kStopPoint;
+    stop_point.value1 = low_16_bits(number);
+  }
+
+  if (number > 1 && int64_t{station.start} - kStationSpacing < model.table[static_cast<size_t>(number - 1)].end) {
+    outcome.failure = BuildErrorCode::station_too_close;
+  }
+  return outcome;
 }
 
 }  // namespace scenario

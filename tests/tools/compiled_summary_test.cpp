@@ -1,4 +1,4 @@
-#include "compiler/compiled_meaning.h"
+#include "tools/compiled_summary.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "compiler/compile.h"
+#include "tools/compiled_text.h"
 
 namespace scenario {
 namespace {

@@ -1,30 +1,24 @@
 #pragma once
 
-// Placing a signal and a slowdown into the cells for the train source reader.
+// Placing the train source's records into the cells and the table: signals,
+// slowdowns, code points and stations. Each placement returns its outcome: no
+// error, or the build error that refused the record.
 
 #include <cstdint>
+#include <optional>
 
 #include "compiler/build_errors.h"
 #include "compiler/route_model.h"
+#include "compiler/value_codecs.h"
 
 namespace scenario {
-
-// A `segnale` record: a signal with a left-hand (s) and a right-hand (d) set
-// of values, combined pairwise into its cell.
-struct SignalRecord {
-  int32_t position_m = 0;
-  int32_t s_type = 0;
-  int32_t s1 = 0, s2 = 0, s3 = 0;
-  int32_t type_tens = 0;  // tens digit of the combined signal type
-  int32_t d_type = 0;
-  int32_t d1 = 0, d2 = 0, d3 = 0;
-  int32_t time = 0;  // for signals of left-hand type 2; 1 to 100 are raised to 101
-};
 
 // The cell a signal stands in: the one after the cell that holds its position.
 int64_t signal_cell(int32_t position_m);
 
-// Places the signal; returns signal_cell_taken, writing nothing, on an
+// Places the signal (see pack_signal), with the approach codes of its
+// combined type in the four even cells before it; returns signal_cell_taken,
+// writing nothing, on an
 // occupied cell. Approach codes that would fall before cell 0 are left out;
 // a signal cell outside the array throws InputError.
 BuildErrorCode place_signal(RouteModel& model, const SignalRecord& signal);
@@ -57,5 +51,29 @@ SlowdownCells slowdown_cells(const SlowdownRecord& slowdown);
 // orientation_board_cell_taken (the other boards stay) on an occupied cell.
 // A board cell outside the array throws InputError before anything is written.
 BuildErrorCode place_slowdown(RouteModel& model, const SlowdownRecord& slowdown);
+
+// The cell an `abbattimento` record (a code point) stands in: the cell of its
+// position, not the one after.
+int32_t code_point_cell(int32_t position_m);
+
+// Places a code point: a positive value makes a code point of it, any other a
+// code-off point. Returns code_point_cell_taken, writing nothing, on an
+// occupied cell; a cell outside the array throws InputError.
+BuildErrorCode place_code_point(RouteModel& model, int32_t position_m, int32_t value);
+
+// Where a station went.
+struct StationOutcome {
+  // stop_point_too_early (its approach codes written, no stop point) or
+  // station_too_close (written whole); none when placed.
+  BuildErrorCode failure = BuildErrorCode::none;
+  std::optional<int32_t> stop_cell;  // none for the kinds that have no stop point
+};
+
+// Lays out station `number`, whose row the reader has read into table record
+// `number`, `length_m` being the length the row gave: derives its area from
+// the kind, clears the bytes the first station and short ones do not keep,
+// and puts its stop point, with the approach codes before it, into the
+// cells. Throws InputError when the stop point would lie past the last cell.
+StationOutcome place_station(RouteModel& model, int32_t number, int32_t length_m);
 
 }  // namespace scenario

@@ -4,14 +4,16 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "crew/crew_facts.h"
 #include "compiler/build_errors.h"
 #include "compiler/compile.h"
-#include "documents/notes.h"
-#include "documents/slowdown_order.h"
-#include "documents/train_card.h"
+#include "documents/crew_documents.h"
+#include "documents/crew_sheet.h"
+#include "source/built_in/crew_data.h"
 #include "source/built_in/line_data.h"
 #include "source/built_in/scenario.h"
 #include "source/built_in/train_data.h"
@@ -46,6 +48,25 @@ std::vector<NewFile> in_folder(const ScenarioFolder& folder, const std::vector<T
   return new_files;
 }
 
+// The crew documents come from the code that writes any author's: the
+// sources read as the compile reads them, and the built-in crew sheet. Any
+// word they have for the author is a fault of ours in the built-in scenario.
+std::vector<Text> crew_document_texts(const Identity& identity, const std::string& line_text,
+                                      const std::string& train_text) {
+  const Compilation compilation =
+      compile_sources(SourceTexts{{line_text, {}}, {train_text, {}}}, identity, /*with_plan=*/false);
+  const CrewSheetReading sheet = read_crew_sheet(render_text_file(crew_sheet_lines()));
+  const CrewDocuments documents = write_crew_documents(crew_facts(compilation, identity), sheet.sheet);
+  if (compilation.error.is_set())
+    throw std::logic_error("the built-in sources: " + describe_build_error(compilation.error));
+  for (const DocumentNotices* notices : {&sheet.notices, &documents.notices}) {
+    if (!notices->empty()) throw std::logic_error("the built-in crew documents: " + notices->front().message);
+  }
+  return {{notes_name(identity), render_text_file(documents.notes)},
+          {slowdown_order_name(identity), render_text_file(documents.slowdown_order)},
+          {train_card_name(identity), render_text_file(documents.train_card)}};
+}
+
 }  // namespace
 
 int run_build(Platform& platform) {
@@ -61,12 +82,11 @@ int run_build(Platform& platform) {
     // this order. Texts that belong together go in together. The sources
     // live only until the compile has read them, so they are never synced;
     // the documents stay, so their folder is synced once for all three.
+    const std::string line_text = render_text_file(line_source_lines());
+    const std::string train_text = render_text_file(train_source_lines());
     files.replace_working_files(
-        in_folder(folder, {{line_source_name(identity), render_text_file(line_source_lines())},
-                           {train_source_name(identity), render_text_file(train_source_lines())}}));
-    files.replace_together(in_folder(folder, {{notes_name(identity), render_text_file(notes_lines())},
-                                              {slowdown_order_name(identity), render_text_file(slowdown_order_lines())},
-                                              {train_card_name(identity), render_text_file(train_card_lines())}}));
+        in_folder(folder, {{line_source_name(identity), line_text}, {train_source_name(identity), train_text}}));
+    files.replace_together(in_folder(folder, crew_document_texts(identity, line_text, train_text)));
 
     const Compilation compilation = compile_scenario(files, folder, identity, /*with_plan=*/true);
     switch (compilation.status) {

@@ -57,8 +57,9 @@ inline std::string_view build_error_meaning(BuildErrorCode code) { return build_
 // leave the error position as it was.
 bool build_error_has_position(BuildErrorCode code);
 
-// Which source a record stands in.
-enum class SourceFile : uint8_t { none, line, train };
+// Which source a record stands in. The crew sheet is read for the crew
+// documents only, never by the compile.
+enum class SourceFile : uint8_t { none, line, train, crew };
 
 // The build error record. A later failure overwrites an earlier one; an error
 // without a position of its own leaves the position as it was.

@@ -25,6 +25,23 @@ inline int64_t cell_of_position(int64_t position_m) { return cell_nearest(in_cel
 // position: nearest-even(p / 50 + 1).
 inline int64_t board_cell(int64_t position_m) { return cell_nearest(in_cell_lengths(position_m) + 1); }
 
+// Where the record of a marker in `cell_index` lies, back from its cell:
+// boards and signals stand in the cell after the one holding their position,
+// the other markers in their own.
+inline int32_t marker_source_position_m(int32_t cell_index, uint8_t marker) {
+  switch (marker) {
+    case kSignal:
+    case kSlowdownEnd:
+    case kSlowdownStart:
+    case kSlowdownWarning:
+    case kSpeedBoard:
+    case kSignBoard:
+      return (cell_index - 1) * kCellLength;
+    default:
+      return cell_index * kCellLength;
+  }
+}
+
 // How far past its position a record reaches, unless it says otherwise: its
 // last cell must lie in the array.
 inline constexpr int32_t kRecordReach = 100;

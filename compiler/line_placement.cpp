@@ -9,26 +9,27 @@
 #include "compiler/arithmetic.h"
 #include "compiler/cell_access.h"
 #include "compiler/cell_rules.h"
+#include "compiler/value_codecs.h"
 
 namespace scenario {
 namespace {
 
-struct KmReference {
+struct ReferenceRow {
   int32_t position = 0;  // route position, m
   int32_t value = 0;     // kilometre value, m
   int32_t flag = 0;      // 1 when the reading falls as the route position grows
 };
 
-KmReference reference_in(const TableRecord& record) { return {record.start, record.end, record.position}; }
+ReferenceRow reference_in(const TableRecord& record) { return {record.start, record.end, record.position}; }
 
-void store_reference(TableRecord& record, const KmReference& reference) {
+void store_reference(TableRecord& record, const ReferenceRow& reference) {
   record.start = reference.position;
   record.end = reference.value;
   record.position = reference.flag;
 }
 
 // Greatest route position first; all three cleared when two share the greatest.
-std::array<KmReference, 3> by_route_position(const KmReference& r81, const KmReference& r82, const KmReference& r83) {
+std::array<ReferenceRow, 3> by_route_position(const ReferenceRow& r81, const ReferenceRow& r82, const ReferenceRow& r83) {
   const int32_t p81 = r81.position;
   const int32_t p82 = r82.position;
   const int32_t p83 = r83.position;
@@ -40,8 +41,8 @@ std::array<KmReference, 3> by_route_position(const KmReference& r81, const KmRef
 }
 
 // With every route position 0 the kilometre values decide; the last rule that holds wins.
-std::array<KmReference, 3> by_kilometre_value(const KmReference& r81, const KmReference& r82, const KmReference& r83) {
-  std::array<KmReference, 3> ordered{};
+std::array<ReferenceRow, 3> by_kilometre_value(const ReferenceRow& r81, const ReferenceRow& r82, const ReferenceRow& r83) {
+  std::array<ReferenceRow, 3> ordered{};
   if (r81.value > 0) ordered = {r81, r82, r83};
   if (r82.value > 0) ordered = {r82, r81, r83};
   if (r83.value > 0) ordered = {r83, r82, r81};
@@ -54,9 +55,9 @@ void order_km_references(RouteModel& model) {
   TableRecord& rec81 = model.table[kKmReferenceThree];
   TableRecord& rec82 = model.table[kKmReferenceTwo];
   TableRecord& rec83 = model.table[kKmReferenceOne];
-  const KmReference r81 = reference_in(rec81);
-  const KmReference r82 = reference_in(rec82);
-  const KmReference r83 = reference_in(rec83);
+  const ReferenceRow r81 = reference_in(rec81);
+  const ReferenceRow r82 = reference_in(rec82);
+  const ReferenceRow r83 = reference_in(rec83);
 
   // The sum is a 32-bit value: one that does not fit is a read failure, not a
   // quietly different order.
@@ -64,16 +65,16 @@ void order_km_references(RouteModel& model) {
   if (position_sum < std::numeric_limits<int32_t>::min() || position_sum > std::numeric_limits<int32_t>::max()) {
     throw InputError("the kilometre reference positions add up to more than 32 bits");
   }
-  std::array<KmReference, 3> ordered =
+  std::array<ReferenceRow, 3> ordered =
       position_sum != 0 ? by_route_position(r81, r82, r83) : by_kilometre_value(r81, r82, r83);
 
-  for (KmReference& reference : ordered) {
+  for (ReferenceRow& reference : ordered) {
     if (reference.flag != 1) continue;
     // A falling reference reads 100 m further on.
-    if (reference.value > std::numeric_limits<int32_t>::max() - 100) {
+    if (reference.value > std::numeric_limits<int32_t>::max() - kFallingReferenceShift) {
       throw InputError("kilometre value " + std::to_string(reference.value) + " plus 100 does not fit");
     }
-    reference.value += 100;
+    reference.value += kFallingReferenceShift;
   }
   store_reference(rec81, ordered[0]);
   store_reference(rec82, ordered[1]);

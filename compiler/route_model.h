@@ -96,10 +96,23 @@ inline constexpr int32_t kRunOut = 7000;  // the cells reach this far beyond the
 // U = nearest-even((L + 7000) / 50).
 int32_t last_cell_index_for(int32_t route_length);
 
+// A slowdown as its train source row states it: the cells keep only its
+// boards, while the crew papers list its length and whether orientation
+// boards lead up to it (only a slowdown with a warning board has them).
+struct SlowdownRow {
+  int32_t start_m = 0;
+  int32_t speed_kmh = 0;
+  int32_t length_m = 0;
+  bool orientation_boards = false;
+
+  bool operator==(const SlowdownRow&) const = default;
+};
+
 struct RouteModel {
   std::vector<Cell> cells;  // indices 0..U once the route length is known
   std::array<TableRecord, kTableRecords> table{};
-  std::optional<RoutePlan> plan;  // metres 0..N, when the plan is compiled
+  std::optional<RoutePlan> plan;       // metres 0..N, when the plan is compiled
+  std::vector<SlowdownRow> slowdowns;  // those placed, in file order; not part of any compiled file
 
   bool has_cells() const { return !cells.empty(); }
   // U, the last cell; -1 while there are no cells.

@@ -81,7 +81,7 @@ class SourceChecks {
 
  private:
   std::vector<Diagnostic>& out_;
-  std::array<bool, 3> empty_{};  // by SourceFile
+  std::array<bool, 4> empty_{};  // by SourceFile
   std::unordered_map<int64_t, RecordRef> placed_;
 };
 

@@ -219,6 +219,7 @@ class TrainReader {
     // The warning, start and end boards stand even when an orientation board finds no cell.
     notes_.slowdown_placed(slowdown, placed != BuildErrorCode::orientation_board_cell_taken);
     if (placed != BuildErrorCode::none) return fail(placed, start, failed::Slowdown{slowdown});
+    model_.slowdowns.push_back({start, speed, length, slowdown_cells(slowdown).oriented});
     return stop_if_carried(start, slowdown_cells(slowdown).start);
   }
 

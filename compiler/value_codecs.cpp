@@ -134,4 +134,31 @@ TimeOfDay time_of_day(int64_t seconds) {
   return {seconds < 0, s / 3600, s / 60 % 60, s % 60};
 }
 
+// ---- kilometre references ----
+
+std::vector<KmReference> km_references(const std::array<TableRecord, kTableRecords>& table) {
+  std::vector<KmReference> references;
+  for (int index : {kKmReferenceOne, kKmReferenceTwo, kKmReferenceThree}) {
+    const TableRecord& r = table[static_cast<size_t>(index)];
+    if (r.start == 0 && r.end == 0 && r.position == 0) continue;
+    const bool falling = r.position == 1;
+    // A damaged table may hold any end: taken back by the shift in 64 bits, kept within 32.
+    const int64_t value = falling ? std::max<int64_t>(int64_t{r.end} - kFallingReferenceShift,
+                                                      std::numeric_limits<int32_t>::min())
+                                  : r.end;
+    references.push_back({index, r.start, static_cast<int32_t>(value), falling});
+  }
+  std::stable_sort(references.begin(), references.end(),
+                   [](const KmReference& a, const KmReference& b) { return a.from_m < b.from_m; });
+  return references;
+}
+
+std::optional<double> km_reading_m(std::span<const KmReference> references, double position_m) {
+  std::optional<double> reading;
+  for (const KmReference& reference : references) {
+    if (reference.from_m <= position_m) reading = reference.reading_at(position_m);
+  }
+  return reading;
+}
+
 }  // namespace scenario

@@ -7,6 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "compiler/route_model.h"
 
@@ -134,5 +137,25 @@ struct TimeOfDay {
   uint64_t seconds = 0;
 };
 TimeOfDay time_of_day(int64_t seconds);
+
+// ---- kilometre references ----
+
+// A falling reference is kept 100 m further on than the line source writes it.
+inline constexpr int32_t kFallingReferenceShift = 100;
+
+// One kilometre reference as the line source states it: from a route
+// position on, readings grow or fall with the route position.
+struct KmReference {
+  int record = 0;
+  int32_t from_m = 0;
+  int32_t value_m = 0;  // as written in the source, without the falling shift
+  bool falling = false;
+
+  double reading_at(double position_m) const { return falling ? value_m - position_m : value_m + position_m; }
+};
+// The references a table holds, in route order.
+std::vector<KmReference> km_references(const std::array<TableRecord, kTableRecords>& table);
+// The reading at a route position, from the last reference at or before it.
+std::optional<double> km_reading_m(std::span<const KmReference> references, double position_m);
 
 }  // namespace scenario

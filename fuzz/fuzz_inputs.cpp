@@ -10,6 +10,10 @@
 #include "compiler/compiled_decoder.h"
 #include "compiler/compiled_output.h"
 #include "compiler/diagnostics.h"
+#include "documents/crew_documents.h"
+#include "documents/crew_sheet.h"
+#include "documents/slowdown_order.h"
+#include "documents/train_card.h"
 #include "source/field_reader.h"
 #include "tools/compiled_summary.h"
 #include "tools/compiled_text.h"
@@ -46,7 +50,73 @@ std::string check_diagnostics(const SourceTexts& texts, const Compilation& compi
   return {};
 }
 
+// Three stations, two kilometre references counting opposite ways, line
+// speeds, a tunnel and three slowdowns: something for every crew sheet record
+// to set.
+ScenarioFacts small_line() {
+  ScenarioFacts facts;
+  facts.train_number = "2210";
+  facts.route_length_m = 9000;
+  facts.braked_mass_percent = 95;
+  facts.cars = 3;
+  facts.stations = {{"LAGOBIANCO", 0, -150, 150, 1, 8 * 3600},
+                    {"CITT\xC3\x80 ALTA", 4000, 3800, 4200, 60, 8 * 3600 + 600},
+                    {"MONTE C.le", 8500, 8300, 8700, 0, 8 * 3600 + 1200}};
+  facts.km_references = {{0, 12000, false}, {5000, 30000, true}};
+  facts.speed_limits_kmh = {{0, 60}, {1000, 90}, {6000, 40}};
+  facts.gradients_per_mille = {{0, 0}, {300, 12}};
+  facts.tunnels = {{"Colle", 5500}};
+  facts.slowdowns = {{3900, 30, 150, false}, {2000, 60, 400, true}, {9100, 20, 100, false}};
+  return facts;
+}
+
+// The rules of every framed line of every page, and its width.
+std::string check_rules(const LineBuffer& lines, int page_lines, int first, int last, const std::vector<size_t>& rules,
+                        size_t width, const char* document) {
+  for (int i = 0; i < lines.line_count(); ++i) {
+    const int line = i % page_lines + 1;
+    if (line < first || line > last) continue;
+    std::string text = lines.entry(i);
+    // A card row may close with one blank after its last rule.
+    if (text.size() == width + 1 && text.back() == ' ') text.pop_back();
+    bool kept = text.size() == width;
+    for (const size_t column : rules) kept = kept && text[column - 1] == '|';
+    if (!kept)
+      return std::string("line ") + std::to_string(i + 1) + " of the " + document + " breaks its rules: " + text;
+  }
+  return {};
+}
+
 }  // namespace
+
+std::string read_crew_sheet_input(std::string_view input) {
+  const CrewSheetReading reading = read_crew_sheet(input);
+  const ShownSource shown("crew.txt", input);
+  for (const DocumentNotice& notice : reading.notices) {
+    if (notice.place &&
+        (notice.place->line < 1 || notice.place->line > shown.line_count() + 1 || notice.place->column < 1)) {
+      return "a notice names line " + std::to_string(notice.place->line) + ", column " +
+             std::to_string(notice.place->column) + " of a sheet of " + std::to_string(shown.line_count()) +
+             " lines: " + notice.message;
+    }
+  }
+  if (reading.has_errors()) return {};
+  const CrewDocuments documents = write_crew_documents(small_line(), reading.sheet);
+  const bool refused =
+      std::any_of(documents.notices.begin(), documents.notices.end(), [](const DocumentNotice& n) { return n.error; });
+  if (refused) return {};
+  // Every byte a character of Windows-1252, every line closed: the file renders.
+  for (const LineBuffer* document : {&documents.notes, &documents.slowdown_order, &documents.train_card}) {
+    static_cast<void>(render_text_file(*document));
+  }
+  if (std::string failure = check_rules(documents.train_card, kTrainCardPageLines, 18, 29,
+                                        {3, 9, 15, 49, 65, 69, 76, 96}, 96, "train card");
+      !failure.empty()) {
+    return failure;
+  }
+  return check_rules(documents.slowdown_order, kSlowdownOrderPageLines, 9, 36, {2, 6, 35, 48, 59, 69, 82}, 82,
+                     "slowdown order");
+}
 
 std::string compile_input(std::string_view input) {
   if (input.size() < 2) return {};

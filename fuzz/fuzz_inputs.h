@@ -35,6 +35,12 @@ std::string read_fields(std::string_view input);
 // table files, the plan file after them). Fails on a refusal without a message.
 std::string decode_files(std::string_view input);
 
+// Reads one input as a crew sheet and, when it reads without an error,
+// writes the three crew documents of a small fixed line with it. Fails when a
+// notice names no real place in the text, when an error leaves documents
+// written, and when a page of the card or the order breaks its column rules.
+std::string read_crew_sheet_input(std::string_view input);
+
 // For the fuzz targets: writes a failure to standard error and aborts, so
 // that the fuzzer keeps the input; returns when there is none.
 void stop_on(const std::string& failure);

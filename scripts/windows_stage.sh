@@ -116,9 +116,17 @@ tool_failed() {
 "$linux_tool" init "$tools/linux-init" >/dev/null
 (cd "$tools" && wine "$windows_tool" init windows-init >windows-init.out 2>windows-init.err) ||
   tool_failed "the Windows tool's init ended with status $?: $(cat "$tools/windows-init.err")"
-for source in line.txt train.txt; do
+for source in line.txt train.txt crew.txt; do
   cmp "$tools/windows-init/$source" "$tools/linux-init/$source" ||
     tool_failed "init: the two tools wrote different $source"
+done
+# Its third line is the documents command, its last the compile command.
+tr -d '\r' <"$tools/windows-init.out" | sed -n 3p | sed 's/^ *//; s/$/\r/' >"$tools/documents.bat"
+(cd "$tools" && wine cmd /c documents.bat >documents.out 2>&1) ||
+  tool_failed "the documents command init printed ended with status $?: $(cat "$tools/documents.bat" "$tools/documents.out")"
+for file in "$compare"/linux/*_note.txt "$compare"/linux/*_rallentamenti.txt "$compare"/linux/*_scheda_treno.txt; do
+  cmp "$file" "$tools/windows-init/$(basename "$file")" ||
+    tool_failed "init: the printed documents command did not write the Linux builder's $(basename "$file")"
 done
 tr -d '\r' <"$tools/windows-init.out" | tail -n 1 | sed 's/^ *//; s/$/\r/' >"$tools/compile.bat"
 (cd "$tools" && wine cmd /c compile.bat >compile.out 2>&1) ||
@@ -127,14 +135,14 @@ for file in "$compare"/linux/*.dat "$compare"/linux/*.sim; do
   cmp "$file" "$tools/windows-init/$(basename "$file")" ||
     tool_failed "init: the printed command did not compile the Linux builder's $(basename "$file")"
 done
-echo "Windows tool: init writes the Linux tool's sources; the command it prints compiles the builder's files"
+echo "Windows tool: init writes the Linux tool's sources and crew sheet; the commands it prints write the builder's documents and compile its files"
 
 # An author's folder for each case, the same for both tools: the builder's
 # sources as init writes them, changed as the author did.
 cases="$tools/cases"
 new_case() {
   mkdir -p "$cases/$1"
-  cp "$tools/linux-init/line.txt" "$tools/linux-init/train.txt" "$cases/$1/"
+  cp "$tools/linux-init/line.txt" "$tools/linux-init/train.txt" "$tools/linux-init/crew.txt" "$cases/$1/"
 }
 # Changes one source of a case with a sed script, which must change it.
 edit_case() {
@@ -231,6 +239,18 @@ new_case inspect-accented
 "$linux_tool" compile --line "$cases/inspect-accented/line.txt" --train "$cases/inspect-accented/train.txt" \
   --name Città --train-number 4721 --out "$cases/inspect-accented/città" >/dev/null
 run_both inspect-accented 0 inspect città/Città_4721.sim città/Città_4721.dat città/Città_linea.dat
+
+# The crew documents: the builder's from its crew sheet, an author's from the
+# sources alone, and a crew sheet with a mistake, checked and refused alike.
+documents_args=(documents --line line.txt --train train.txt --name ValdorenaC_Morlavesa --train-number 4721 --out out)
+new_case documents-built-in
+run_both documents-built-in 0 "${documents_args[@]}" --crew crew.txt
+new_case documents-without-crew-sheet
+run_both documents-without-crew-sheet 0 "${documents_args[@]}"
+new_case crew-sheet-mistakes
+edit_case crew-sheet-mistakes crew.txt 's/^recupero,           2950,/recupro,            2950,/; s/^partenza,          42150, 14\.06/partenza,          42150, 14:06/'
+run_both crew-sheet-mistakes 2 check --line line.txt --train train.txt --crew crew.txt
+run_both crew-sheet-mistakes 2 "${documents_args[@]}" --crew crew.txt
 
 # Without cairo the Windows tool draws no route sheet, and says so.
 plot_status=0

@@ -49,8 +49,10 @@ std::string FieldReader::read_to_delimiter() {
   std::string field(bytes_.substr(start, stop - start));
   if (pos_ < bytes_.size() && bytes_[pos_] == ',') {
     ++pos_;
+    ended_line_ = false;
   } else {
     take_line_end();
+    ended_line_ = true;
   }
   return field;
 }
@@ -75,6 +77,37 @@ std::string FieldReader::read_text() {
                      place_of(field_start_));
   }
   return text;
+}
+
+std::string FieldReader::read_text_on_line() {
+  if (ended_line_) {
+    field_start_ = pos_;
+    return {};
+  }
+  while (pos_ < bytes_.size() && is_blank(bytes_[pos_])) ++pos_;
+  field_start_ = pos_;
+  if (pos_ >= bytes_.size() || is_line_end(bytes_[pos_])) {
+    take_line_end();
+    ended_line_ = true;
+    return {};
+  }
+  std::string text = read_to_delimiter();
+  if (text.size() > kMaxTextLength) {
+    throw InputError("a text of " + std::to_string(text.size()) + " characters, more than the " +
+                         std::to_string(kMaxTextLength) + " a text value holds",
+                     place_of(field_start_));
+  }
+  return text;
+}
+
+std::string_view FieldReader::read_rest_of_line() {
+  field_start_ = pos_;
+  const size_t start = pos_;
+  while (pos_ < bytes_.size() && !is_line_end(bytes_[pos_])) ++pos_;
+  const std::string_view line = bytes_.substr(start, pos_ - start);
+  take_line_end();
+  ended_line_ = true;
+  return line;
 }
 
 int64_t FieldReader::read_number(int64_t min, int64_t max, const char* width) {
@@ -109,8 +142,9 @@ int64_t FieldReader::read_number(int64_t min, int64_t max, const char* width) {
   while (pos_ < bytes_.size() && is_blank(bytes_[pos_])) ++pos_;
   if (pos_ < bytes_.size() && bytes_[pos_] == ',') {
     ++pos_;
+    ended_line_ = false;
   } else {
-    take_line_end();
+    ended_line_ = take_line_end() || pos_ >= bytes_.size();
   }
   return value;
 }

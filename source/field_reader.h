@@ -37,6 +37,23 @@ class FieldReader {
   // holds, being an InputError.
   std::string read_text();
 
+  // Reads a text value that stays on its record's line: blanks before it are
+  // skipped but line ends are not, so a record whose last text is left out at
+  // the end of its line reads an empty text there instead of taking the next
+  // line's first field. Otherwise as read_text.
+  std::string read_text_on_line();
+
+  // Reads the rest of the line the reader stands in, exactly as written
+  // (blanks kept), and steps past its line end: prose taken whole. Empty at
+  // the end of the text.
+  std::string_view read_rest_of_line();
+
+  // The field or line read last ended at a line end (or at the end of the
+  // text) rather than at a comma.
+  bool last_read_ended_line() const { return ended_line_; }
+  // Nothing at all is left to read.
+  bool exhausted() const { return pos_ >= bytes_.size(); }
+
   // Reads a whole number into the stated width. Blanks and line ends before
   // it are skipped; it ends at a comma, a blank or a line end; the blanks, one
   // comma and one line end after it are consumed. An empty field reads 0.
@@ -58,6 +75,7 @@ class FieldReader {
   std::string_view bytes_;
   size_t pos_ = 0;
   size_t field_start_ = 0;
+  bool ended_line_ = false;
   // The last place worked out: fields are asked for in file order, so each
   // count of lines goes on from the one before instead of from the start.
   mutable size_t counted_to_ = 0;

@@ -3,11 +3,14 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "compiler/compile.h"
 #include "platform/native_file_store.h"
 #include "tools/diagnostic_output.h"
+#include "tools/documents_command.h"
 #include "tools/utf8_paths.h"
 
 namespace scenario {
@@ -15,14 +18,23 @@ namespace scenario {
 int run_check(const CheckRequest& request) {
   NativeFileStore files;
   try {
-    const AuthorSources sources = read_author_sources(files, request.line_source, request.train_source);
+    AuthorSources sources = read_author_sources(files, request.line_source, request.train_source);
+    std::optional<std::string> crew_text;
+    if (!request.crew_sheet.empty()) {
+      sources.crew_path = request.crew_sheet;
+      crew_text = sources.crew_text = files.read(request.crew_sheet, kLargestSourceBytes);
+    }
     std::vector<Diagnostic> diagnostics;
-    // The names only label the compiled files, which a check does not write.
+    // The names only label the compiled files and the papers, which a check does not write.
+    const Identity identity = ascii_identity("check", "0");
     const Compilation compilation = compile_sources(SourceTexts{{sources.line_text, {}}, {sources.train_text, {}}},
-                                                    ascii_identity("check", "0"), request.plan, &diagnostics);
+                                                    identity, request.plan, &diagnostics);
+    // The crew sheet, read beside the route: its own mistakes and what the papers could not show.
+    if (crew_text) crew_documents_told(compilation, identity, crew_text, diagnostics);
     show_diagnostics(diagnostics, sources, request.json);
     // A fatal report or a route without cells comes with its build error told.
-    const bool errors = compilation.error.is_set() || compilation.status != CompileStatus::compiled;
+    const bool errors = compilation.error.is_set() || compilation.status != CompileStatus::compiled ||
+                        count_of(diagnostics, Severity::error) > 0;
     const bool strict_warnings = request.strict && count_of(diagnostics, Severity::warning) > 0;
     std::fprintf(stderr, "%s%s\n", count_text(diagnostics).c_str(),
                  strict_warnings ? " (warnings count as errors)" : "");
@@ -44,12 +56,14 @@ ToolCommand add_check_command(CLI::App& app, int& status) {
       "cells, UTF-8 text in a Windows-1252 source...). Nothing is written. Each diagnostic reads\n"
       "  FILE:LINE:COLUMN: error N: MEANING: what to fix     (or: warning: ...)\n"
       "followed by the source line, a caret under the field and where it lands on the route.\n"
+      "With --crew, the crew sheet is read beside them and told the same way (docs/crew_sheet.md).\n"
       "With --json: one JSON array on standard output, each element with file, line, column, severity\n"
       "(\"error\"/\"warning\"), code (the build error number, null for a warning), message and position_m.\n"
-      "Exit status: 0 no build error (warnings allowed); 2 a build error, or with --strict a warning;\n"
-      "1 the check could not run (a file that could not be read).");
+      "Exit status: 0 no build error (warnings allowed); 2 a build error or a crew sheet error, or with\n"
+      "--strict a warning; 1 the check could not run (a file that could not be read).");
   check->add_option("--line", request->line_source, "the line source file")->required()->check(existing_file());
   check->add_option("--train", request->train_source, "the train source file")->required()->check(existing_file());
+  check->add_option("--crew", request->crew_sheet, "a crew sheet to check beside the sources")->check(existing_file());
   check->add_flag("--no-plan", *no_plan, "read as a compile without the line plan would (curve rows not read)");
   check->add_flag("--strict", request->strict, "count warnings as errors (exit status 2)");
   check->add_flag("--json", request->json, "print the diagnostics as one JSON array on standard output");

@@ -1,7 +1,7 @@
 #pragma once
 
 // `scenario_tool check`: both sources read exactly as the compile reads them,
-// every diagnostic told, nothing written.
+// and the crew sheet when one is given, every diagnostic told, nothing written.
 
 #include <string>
 
@@ -17,13 +17,15 @@ inline constexpr int kCheckFoundErrors = 2;
 struct CheckRequest {
   std::string line_source;
   std::string train_source;
+  std::string crew_sheet;  // none when empty
   bool plan = true;
   bool strict = false;  // warnings count as errors
   bool json = false;
 };
 
-// Gives kCheckPassed when there is no build error (warnings allowed, unless
-// `strict`), kCheckFoundErrors with one (or, with `strict`, a warning), and
+// Gives kCheckPassed when there is no build error nor crew sheet error
+// (warnings allowed, unless `strict`), kCheckFoundErrors with one (or, with
+// `strict`, a warning), and
 // kCheckCannotRun when a source could not be read.
 int run_check(const CheckRequest& request);
 

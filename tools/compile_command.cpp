@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
-#include <tuple>
 #include <vector>
 
 #include "compiler/build_errors.h"
@@ -13,20 +13,14 @@
 #include "compiler/compiled_output.h"
 #include "platform/folder_lock.h"
 #include "platform/native_file_store.h"
-#include "source/windows1252.h"
 #include "tools/diagnostic_output.h"
+#include "tools/typed_identity.h"
 #include "tools/utf8_paths.h"
 
 namespace scenario {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A name that becomes part of file names must stay a plain name within the folder.
-bool usable_in_file_names(const std::string& text) {
-  return text.find_first_of("/\\") == std::string::npos && text.find('\0') == std::string::npos && text != "." &&
-         text != "..";
-}
 
 // The same file as one of the author's sources, reached by whatever path.
 bool is_source(const fs::path& output, const CompileRequest& request) {
@@ -40,21 +34,8 @@ bool is_source(const fs::path& output, const CompileRequest& request) {
 }  // namespace
 
 int run_compile(const CompileRequest& request) {
-  const auto scenario_bytes = utf8_to_cp1252(request.scenario_name);
-  const auto train_bytes = utf8_to_cp1252(request.train_number);
-  for (const auto& [typed, bytes, what] : {std::tuple{&request.scenario_name, &scenario_bytes, "scenario name"},
-                                           std::tuple{&request.train_number, &train_bytes, "train number"}}) {
-    if (!*bytes) {
-      complain(std::string(what) + " \"" + *typed +
-               "\" has a character the Windows-1252 code page lacks; the compiled table stores one byte a character");
-      return kNothingCompiled;
-    }
-    if (!usable_in_file_names(*typed)) {
-      complain(std::string(what) + " \"" + *typed + "\" cannot be part of a file name");
-      return kNothingCompiled;
-    }
-  }
-
+  const std::optional<Identity> typed = typed_identity(request.scenario_name, request.train_number);
+  if (!typed) return kNothingCompiled;
   if (request.output_folder.empty()) {
     complain("the output folder is empty: name a folder, \".\" for this one");
     return kNothingCompiled;
@@ -66,7 +47,7 @@ int run_compile(const CompileRequest& request) {
              (out == PathKind::file ? "a file" : "not a folder") + ": name a folder, new or existing");
     return kNothingCompiled;
   }
-  const Identity identity{*scenario_bytes, *train_bytes, request.scenario_name, request.train_number};
+  const Identity& identity = *typed;
   std::vector<std::string> output_names;
   if (request.plan) output_names.push_back(line_plan_file_name(identity));
   output_names.push_back(table_file_name(identity));

@@ -20,20 +20,6 @@ bool text_only(const TableRecord& r) {
 
 }  // namespace
 
-int32_t marker_source_position_m(int32_t cell_index, uint8_t marker) {
-  switch (marker) {
-    case kSignal:
-    case kSlowdownEnd:
-    case kSlowdownStart:
-    case kSlowdownWarning:
-    case kSpeedBoard:
-    case kSignBoard:
-      return (cell_index - 1) * kCellLength;
-    default:
-      return cell_index * kCellLength;
-  }
-}
-
 bool is_cleared(const TableRecord& r) {
   if (!r.text.empty()) return false;
   for (const RecordField& field : record_number_fields()) {
@@ -59,30 +45,6 @@ std::array<RecordRole, kTableRecords> record_roles(const CompiledTable& table) {
   roles[kScenarioRecord] = RecordRole::scenario;
   roles[kTrainNumberRecord] = RecordRole::train_number;
   return roles;
-}
-
-std::vector<KmReference> km_references(const CompiledTable& table) {
-  std::vector<KmReference> references;
-  for (int index : {kKmReferenceOne, kKmReferenceTwo, kKmReferenceThree}) {
-    const TableRecord& r = table[static_cast<size_t>(index)];
-    if (r.start == 0 && r.end == 0 && r.position == 0) continue;
-    const bool falling = r.position == 1;
-    // A damaged table may hold any end: taken back by 100 in 64 bits, kept within 32.
-    const int64_t value =
-        falling ? std::max<int64_t>(int64_t{r.end} - 100, std::numeric_limits<int32_t>::min()) : r.end;
-    references.push_back({index, r.start, static_cast<int32_t>(value), falling});
-  }
-  std::stable_sort(references.begin(), references.end(),
-                   [](const KmReference& a, const KmReference& b) { return a.from_m < b.from_m; });
-  return references;
-}
-
-std::optional<double> km_reading_m(std::span<const KmReference> references, double position_m) {
-  std::optional<double> reading;
-  for (const KmReference& reference : references) {
-    if (reference.from_m <= position_m) reading = reference.reading_at(position_m);
-  }
-  return reading;
 }
 
 std::vector<MarkCheck> check_marks(const DecodedScenario& scenario) {

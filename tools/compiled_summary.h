@@ -12,36 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "compiler/cell_rules.h"
 #include "compiler/compiled_decoder.h"
 #include "compiler/route_model.h"
+#include "compiler/value_codecs.h"
 #include "tools/compiled_text.h"
 
 namespace scenario {
-
-// Where the source record of a marker lies: boards and signals stand in the
-// cell after the one holding their position, the other markers in their own.
-int32_t marker_source_position_m(int32_t cell_index, uint8_t marker);
 
 // Stations from record 1 up and board texts from record 80 down, as the
 // readers fill them; 81 to 86 by their fixed roles.
 std::array<RecordRole, kTableRecords> record_roles(const CompiledTable& table);
 
 bool is_cleared(const TableRecord& record);
-
-// One kilometre reference as the line source states it: from a route
-// position on, readings grow or fall with the route position.
-struct KmReference {
-  int record = 0;
-  int32_t from_m = 0;
-  int32_t value_m = 0;  // as written in the source: the compiler adds 100 to a falling one's
-  bool falling = false;
-
-  double reading_at(double position_m) const { return falling ? value_m - position_m : value_m + position_m; }
-};
-// The references in use, in route order.
-std::vector<KmReference> km_references(const CompiledTable& table);
-// The reading at a route position, from the last reference at or before it.
-std::optional<double> km_reading_m(std::span<const KmReference> references, double position_m);
 
 // The stamps and identity codes the compiler writes, against what they must be.
 struct MarkCheck {

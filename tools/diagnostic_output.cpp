@@ -34,6 +34,7 @@ void print_diagnostics(const std::vector<Diagnostic>& diagnostics, const AuthorS
   const DiagnosticStyle style = in_colour() ? kColours : DiagnosticStyle{};
   const ShownSource line(sources.line_path, sources.line_text);
   const ShownSource train(sources.train_path, sources.train_text);
+  const ShownSource crew(sources.crew_path, sources.crew_text);
   // A diagnostic that names no source is the tool's own word about the route.
   const ShownSource tool("scenario_tool", "");
   // Standard error is unbuffered: a long route's thousands of warnings go
@@ -47,6 +48,7 @@ void print_diagnostics(const std::vector<Diagnostic>& diagnostics, const AuthorS
   for (const Diagnostic& diagnostic : diagnostics) {
     const ShownSource& shown = diagnostic.source == SourceFile::line    ? line
                                : diagnostic.source == SourceFile::train ? train
+                               : diagnostic.source == SourceFile::crew  ? crew
                                                                         : tool;
     text += render_diagnostic(diagnostic, shown, style);
     if (text.size() >= kChunk) send();
@@ -59,9 +61,12 @@ std::string diagnostics_json(const std::vector<Diagnostic>& diagnostics, const A
   using json = nlohmann::ordered_json;
   json list = json::array();
   for (const Diagnostic& d : diagnostics) {
-    const bool named = d.source == SourceFile::line || d.source == SourceFile::train;
+    const std::string* file = d.source == SourceFile::line    ? &sources.line_path
+                              : d.source == SourceFile::train ? &sources.train_path
+                              : d.source == SourceFile::crew  ? &sources.crew_path
+                                                              : nullptr;
     list.push_back({
-        {"file", named ? json(d.source == SourceFile::line ? sources.line_path : sources.train_path) : json(nullptr)},
+        {"file", file ? json(*file) : json(nullptr)},
         {"line", d.place ? json(d.place->line) : json(nullptr)},
         {"column", d.place ? json(d.place->column) : json(nullptr)},
         {"severity", std::string(severity_name(d.severity))},
@@ -89,7 +94,7 @@ std::string read_source(FileStore& files, const std::string& path) {
 }  // namespace
 
 AuthorSources read_author_sources(FileStore& files, const std::string& line_path, const std::string& train_path) {
-  return AuthorSources{line_path, train_path, read_source(files, line_path), read_source(files, train_path)};
+  return AuthorSources{line_path, train_path, read_source(files, line_path), read_source(files, train_path), {}, {}};
 }
 
 void show_diagnostics(const std::vector<Diagnostic>& diagnostics, const AuthorSources& sources, bool json) {

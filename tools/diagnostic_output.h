@@ -13,12 +13,15 @@
 
 namespace scenario {
 
-// The author's two sources: the paths as given and the bytes read from them.
+// The author's two sources, and the crew sheet when one is given: the paths
+// as given and the bytes read from them.
 struct AuthorSources {
   std::string line_path;
   std::string train_path;
   std::string line_text;
   std::string train_text;
+  std::string crew_path;
+  std::string crew_text;
 };
 
 // Reads both sources whole; throws FileError.

@@ -109,9 +109,12 @@ bool compiles_cleanly(const import::ImportedLine& line, const ImportRequest& req
   bool clean = compilation.status == CompileStatus::compiled && !compilation.error.is_set();
   for (const Diagnostic& d : diagnostics) clean = clean && d.severity != Severity::error;
   if (!clean) {
-    print_diagnostics(diagnostics,
-                      AuthorSources{request.line_output, request.train_output.empty() ? "train" : request.train_output,
-                                    line.line_source, train});
+    AuthorSources sources;
+    sources.line_path = request.line_output;
+    sources.train_path = request.train_output.empty() ? "train" : request.train_output;
+    sources.line_text = line.line_source;
+    sources.train_text = train;
+    print_diagnostics(diagnostics, sources);
   }
   return clean;
 }

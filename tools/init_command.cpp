@@ -9,6 +9,7 @@
 
 #include "compiler/file_store.h"
 #include "platform/native_file_store.h"
+#include "source/built_in/crew_data.h"
 #include "source/built_in/line_data.h"
 #include "source/built_in/scenario.h"
 #include "source/built_in/train_data.h"
@@ -75,6 +76,7 @@ int run_init(const InitRequest& request) {
   const std::vector<StarterSource> sources = {
       {utf8_text(folder / kInitLineSource), render_text_file(line_source_lines())},
       {utf8_text(folder / kInitTrainSource), render_text_file(train_source_lines())},
+      {utf8_text(folder / kInitCrewSheet), render_text_file(crew_sheet_lines())},
   };
 
   if (!request.force) {
@@ -82,7 +84,7 @@ int run_init(const InitRequest& request) {
       std::error_code error;
       if (fs::exists(fs::symlink_status(utf8_path(source.path), error))) {
         complain(source.path + " is already there; nothing written: choose another folder, or add --force to replace " +
-                 kInitLineSource + " and " + kInitTrainSource);
+                 kInitLineSource + ", " + kInitTrainSource + " and " + kInitCrewSheet);
         return kInitNotWritten;
       }
     }
@@ -104,6 +106,14 @@ int run_init(const InitRequest& request) {
   std::printf("Wrote %s (line source) and %s (train source): the scenario the builder carries, %s with train %s.\n",
               sources[0].path.c_str(), sources[1].path.c_str(), std::string(built_in::kScenarioName).c_str(),
               std::string(built_in::kTrainNumber).c_str());
+  // The compile command stays the last line, for whoever runs what init prints.
+  std::printf("Wrote %s (crew sheet) beside them: the builder's crew documents come from the three. Write them with:\n",
+              sources[2].path.c_str());
+  std::printf("  %s\n",
+              command_line({request.program, "documents", "--line", sources[0].path, "--train", sources[1].path,
+                            "--crew", sources[2].path, "--name", std::string(built_in::kScenarioName), "--train-number",
+                            std::string(built_in::kTrainNumber), "--out", request.folder})
+                  .c_str());
   std::printf("Keep them Windows-1252 text with CR LF line ends as you edit them. Compile them with:\n");
   std::printf("  %s\n", command_line({request.program, "compile", "--line", sources[0].path, "--train", sources[1].path,
                                       "--name", std::string(built_in::kScenarioName), "--train-number",
@@ -116,12 +126,13 @@ ToolCommand add_init_command(CLI::App& app, int& status) {
   auto request = std::make_shared<InitRequest>();
   CLI::App* init = app.add_subcommand("init", "write the builder's own line and train sources as a starting point");
   init->footer(
-      "Writes line.txt (the line source) and train.txt (the train source) into DIR, which is created when\n"
-      "missing: the scenario the builder carries, as Windows-1252 text with CR LF line ends. Then prints the\n"
-      "compile command that builds them into exactly the builder's files. Sources already in DIR are left\n"
+      "Writes line.txt (the line source), train.txt (the train source) and crew.txt (the crew sheet) into DIR,\n"
+      "which is created when missing: the scenario the builder carries, as Windows-1252 text with CR LF line\n"
+      "ends. Then prints the documents command that writes exactly the builder's crew documents from them, and\n"
+      "the compile command that builds exactly the builder's compiled files. Files already in DIR are left\n"
       "alone, and nothing is written, unless --force. Exit status: 0 written; 1 not written.");
-  init->add_option("DIR", request->folder, "the folder that receives the two sources")->required();
-  init->add_flag("--force", request->force, "replace line.txt and train.txt when DIR has them already");
+  init->add_option("DIR", request->folder, "the folder that receives the two sources and the crew sheet")->required();
+  init->add_flag("--force", request->force, "replace line.txt, train.txt and crew.txt when DIR has them already");
   init->callback([request, &app, &status] {
     request->program = app.get_name();
     status = run_init(*request);

@@ -1,7 +1,8 @@
 #pragma once
 
-// `scenario_tool init`: the builder's own line and train sources written into
-// a folder as an author's starting point, with the command that compiles them.
+// `scenario_tool init`: the builder's own line and train sources and crew
+// sheet written into a folder as an author's starting point, with the
+// commands that write its crew documents and compile it.
 
 #include <string>
 
@@ -16,6 +17,7 @@ inline constexpr int kInitNotWritten = 1;
 // The sources' names within the folder.
 inline constexpr const char* kInitLineSource = "line.txt";
 inline constexpr const char* kInitTrainSource = "train.txt";
+inline constexpr const char* kInitCrewSheet = "crew.txt";
 
 struct InitRequest {
   std::string folder;   // UTF-8, as typed; created when missing
@@ -23,9 +25,10 @@ struct InitRequest {
   std::string program;  // the tool as it was started, for the printed command
 };
 
-// Writes both sources, or neither when one is already there (without force),
-// and prints the compile command on standard output; gives kInitWritten, or
-// kInitNotWritten (the message, on standard error, says why).
+// Writes the three files, or none when one is already there (without force),
+// and prints the documents and compile commands on standard output, the
+// compile command last; gives kInitWritten, or kInitNotWritten (the message,
+// on standard error, says why).
 int run_init(const InitRequest& request);
 
 // Adds the subcommand; running it sets `status`.

@@ -13,6 +13,7 @@
 #include "tools/check_command.h"
 #include "tools/compile_command.h"
 #include "tools/diff_command.h"
+#include "tools/documents_command.h"
 #include "tools/import_command.h"
 #include "tools/init_command.h"
 #include "tools/inspect_command.h"
@@ -50,10 +51,10 @@ int run_tool(const std::vector<std::string>& arguments) {
 
   int status = 0;  // set by the command that ran
   const std::vector<ToolCommand> commands = {
-      scenario::add_compile_command(tool, status), scenario::add_check_command(tool, status),
-      scenario::add_init_command(tool, status),    scenario::add_inspect_command(tool, status),
-      scenario::add_diff_command(tool, status),    scenario::add_plot_command(tool, status),
-      scenario::add_import_command(tool, status),
+      scenario::add_compile_command(tool, status),   scenario::add_check_command(tool, status),
+      scenario::add_documents_command(tool, status), scenario::add_init_command(tool, status),
+      scenario::add_inspect_command(tool, status),   scenario::add_diff_command(tool, status),
+      scenario::add_plot_command(tool, status),      scenario::add_import_command(tool, status),
   };
   try {
     tool.parse(static_cast<int>(argument_texts.size()), argument_texts.data());

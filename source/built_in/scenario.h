@@ -1,8 +1,8 @@
 #pragma once
 
-// The one scenario this program carries. Names and times that both the train
-// source and the crew documents show are defined here once, so that the
-// driver's papers always agree with the compiled run.
+// The one scenario this program carries. Names and times that more than one
+// of its sources shows (the line, the train, the crew sheet) are defined here
+// once, so that the driver's papers always agree with the compiled run.
 
 #include <array>
 #include <string_view>
@@ -46,9 +46,8 @@ inline constexpr int kStopSeconds = 60;
 inline constexpr int kSlowdownPosition = 22050;
 inline constexpr int kSlowdownSpeed = 30;
 inline constexpr int kSlowdownLength = 150;
-inline constexpr int kSlowdownStation = 4;  // index into kStations
 
-// What only the crew papers show.
+// What only the crew sheet holds.
 
 // The train card gives a passing time where the train does not stop.
 struct PassingTime {
@@ -62,9 +61,7 @@ inline constexpr std::array<PassingTime, 2> kPassingTimes = {{{3, 13, 32}, {6, 1
 inline constexpr int kOnwardDepartureHour = 14;
 inline constexpr int kOnwardDepartureMinute = 6;
 
-// The line point just out of the first station that the card lists, and the
-// depot whose drivers work the train.
+// The line point just out of the first station that the card lists.
 inline constexpr std::string_view kFreightYard = "Scalo Valdorena";
-inline constexpr std::string_view kDepot = "Deposito Locomotive di Valdorena";
 
 }  // namespace scenario::built_in

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <new>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/checksum.h"
 #include "support/memory_file_store.h"
 
 namespace scenario {
@@ -61,6 +63,26 @@ TEST(BuildDriver, WritesTheDocumentsAndCompiledFilesIntoTheStartFolderAndDeletes
                                          "/start/ValdorenaC_Morlavesa_4721_scheda_treno.txt",
                                          "/start/ValdorenaC_Morlavesa_linea.dat",
                                      }));
+}
+
+// The crew documents, byte for byte: whatever writes them, the driver's papers stay the same.
+TEST(BuildDriver, TheCrewDocumentsAreTheirKnownBytes) {
+  RecordingPlatform platform;
+  ASSERT_EQ(run_build(platform), 0);
+  const struct {
+    const char* path;
+    size_t size;
+    uint64_t checksum;
+  } documents[] = {
+      {"/start/ValdorenaC_Morlavesa_4721_note.txt", 2482, 0x465f9c8c7881d3f1},
+      {"/start/ValdorenaC_Morlavesa_4721_rallentamenti.txt", 3183, 0x6ae8010e89cf990f},
+      {"/start/ValdorenaC_Morlavesa_4721_scheda_treno.txt", 2643, 0x0c9d01b95b546bc9},
+  };
+  for (const auto& d : documents) {
+    const std::string& bytes = platform.files_.files.at(d.path);
+    EXPECT_EQ(bytes.size(), d.size) << d.path;
+    EXPECT_EQ(testing::fnv1a(bytes), d.checksum) << d.path << ": 0x" << std::hex << testing::fnv1a(bytes);
+  }
 }
 
 // A write that fails stops the run with one report and status 1, whether the

@@ -23,21 +23,14 @@
 #include "compiler/compiled_output.h"
 #include "source/built_in/line_data.h"
 #include "source/built_in/train_data.h"
+#include "support/checksum.h"
 #include "support/compiled_fixtures.h"
 #include "support/memory_file_store.h"
 
 namespace scenario {
 namespace {
 
-// 64-bit FNV-1a.
-uint64_t fnv1a(std::string_view bytes) {
-  uint64_t hash = 0xcbf29ce484222325u;
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3u;
-  }
-  return hash;
-}
+using testing::fnv1a;
 
 using Fields = std::vector<std::pair<const char*, std::string>>;
 

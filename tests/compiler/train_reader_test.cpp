@@ -497,6 +497,27 @@ TEST(TrainReader, PlacementErrorsStopTheReadingAtTheRecord) {
   }
 }
 
+// The crew papers list the slowdowns as the source orders them, with what the
+// cells do not keep: the length and whether orientation boards lead up.
+TEST(TrainReader, SlowdownsAreKeptInFileOrder) {
+  TrainSource source;
+  source.write({
+      "[generale]",
+      "rallentamento, 30000, 60, 400, 1, 1, 0",
+      "velocita, 0, 80",
+      "rallentamento,  5000, 30, 150, 0, 0, 2",
+      // asking for orientation boards, but too near the start for a warning board to lead them
+      "rallentamento, 1000, 20, 120, 1, 1, 0",
+      // refused: its boards would stand on the first one's
+      "rallentamento, 29900, 40, 100, 1, 0, 0",
+      "[fine]",
+  });
+  source.read();
+  EXPECT_TRUE(source.error().is_set());
+  EXPECT_EQ(source.model().slowdowns,
+            (std::vector<SlowdownRow>{{30000, 60, 400, true}, {5000, 30, 150, false}, {1000, 20, 120, false}}));
+}
+
 TEST(TrainReader, LineError15CarriedIn) {
   const std::vector<std::string> head = {"[generale]", "numero vetture, 4", "velocita, 0, 30",
                                          "stazione, 5000, 25, 0, 0,0,0, 0,0,0,0,0,0,0, 0,0,0, A",

@@ -16,9 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "crew/crew_facts.h"
 #include "compiler/compile.h"
 #include "compiler/diagnostics.h"
 #include "compiler/source_keywords.h"
+#include "documents/crew_documents.h"
+#include "documents/crew_sheet.h"
 #include "source/built_in/line_data.h"
 #include "source/built_in/train_data.h"
 #include "source/text_writer.h"
@@ -30,6 +33,7 @@ namespace {
 
 constexpr std::string_view kLineReference = "line_source.md";
 constexpr std::string_view kTrainReference = "train_source.md";
+constexpr std::string_view kCrewReference = "crew_sheet.md";
 
 std::string reference(std::string_view name) {
   return testing::read_file(std::filesystem::path(SCENARIO_DOCS_DIR) / name);
@@ -304,6 +308,60 @@ TEST(FormatReference, EveryHeaderAndKeywordTheBuilderWritesIsInTheReference) {
     const std::string page = reference(source.page);
     for (const std::string& field : keyword_fields(source.lines)) {
       EXPECT_NE(page.find(as_code(field)), std::string::npos) << field << " is not in " << source.page;
+    }
+  }
+}
+
+// The crew sheet's example, beside the two sources' examples it is written
+// for, writes the three documents without a word, and shows on them what it
+// sets: every line point, every value by hand, the notes as written.
+TEST(FormatReference, TheCrewSheetExampleWritesTheDocumentsWithoutAWord) {
+  const std::vector<std::string> crews = fenced_blocks(reference(kCrewReference), "crew-sheet");
+  ASSERT_EQ(crews.size(), 1u) << "one complete crew sheet example";
+  const std::string crew = as_saved(crews.front());
+  const CrewSheetReading reading = read_crew_sheet(crew);
+  for (const DocumentNotice& notice : reading.notices) ADD_FAILURE() << notice.message;
+
+  const Compilation compiled = compile(as_saved(fenced_blocks(reference(kLineReference), "line-source").front()),
+                                       as_saved(fenced_blocks(reference(kTrainReference), "train-source").front()));
+  ASSERT_FALSE(compiled.error.is_set()) << error_of(compiled);
+  const CrewDocuments documents =
+      write_crew_documents(crew_facts(compiled, ascii_identity("Reference", "1")), reading.sheet);
+  for (const DocumentNotice& notice : documents.notices) ADD_FAILURE() << notice.message;
+
+  const std::string card = render_text_file(documents.train_card);
+  for (const auto& point : reading.sheet.points) EXPECT_NE(card.find(cp1252(point.name)), std::string::npos);
+  for (const auto& row : reading.sheet.rows) EXPECT_NE(card.find(cp1252(row.text)), std::string::npos) << row.text;
+  EXPECT_NE(card.find(cp1252(reading.sheet.region)), std::string::npos);
+  const std::string order = render_text_file(documents.slowdown_order);
+  for (const auto& slowdown : reading.sheet.slowdowns) EXPECT_NE(order.find(slowdown.text), std::string::npos);
+  ASSERT_TRUE(reading.sheet.notes.has_value());
+  EXPECT_EQ(documents.notes.line_count(), static_cast<int>(reading.sheet.notes->size()));
+}
+
+// Without a crew sheet the sources' examples still give whole papers: both
+// stations in route order with their times, the slowdown with its values.
+TEST(FormatReference, TheSourcesExamplesAloneWriteTheDocuments) {
+  const Compilation compiled = compile(as_saved(fenced_blocks(reference(kLineReference), "line-source").front()),
+                                       as_saved(fenced_blocks(reference(kTrainReference), "train-source").front()));
+  ASSERT_FALSE(compiled.error.is_set()) << error_of(compiled);
+  const CrewDocuments documents = write_crew_documents(crew_facts(compiled, ascii_identity("Reference", "1")), {});
+  const std::string card = render_text_file(documents.train_card);
+  const size_t first = card.find("  | 60  | 60  | 12.000  |    LAGOBIANCO         |          8.00 |");
+  const size_t last = card.find("  |     |     | 16.500  |    CITT\xC0 ALTA         |  8.06         |");
+  EXPECT_NE(first, std::string::npos);
+  EXPECT_NE(last, std::string::npos);
+  EXPECT_LT(first, last);
+  EXPECT_NE(render_text_file(documents.slowdown_order)
+                .find(" |01 |      LAGOBIANCO-CITT\xC0 ALTA |   14.500   |   30     |  150    |H           |"),
+            std::string::npos);
+}
+
+TEST(FormatReference, EveryCrewSheetKeywordAndHeaderIsInTheReference) {
+  const std::string page = reference(kCrewReference);
+  for (const auto words : {crew_sheet_keywords(), crew_sheet_headers()}) {
+    for (const std::string_view word : words) {
+      EXPECT_NE(page.find(as_code(word)), std::string::npos) << word << " is not in " << kCrewReference;
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "source/built_in/scenario.h"
+#include "support/built_in_documents.h"
 #include "support/text_pages.h"
 
 namespace scenario {
@@ -23,7 +24,7 @@ class Notes : public ::testing::Test {
   const std::string& line(size_t n) const { return page_.line(n); }
   std::string text(size_t n) const { return page_.text(n); }
 
-  const testing::TextPage page_{notes_lines()};
+  const testing::TextPage page_{testing::built_in_documents().notes};
 };
 
 TEST_F(Notes, QuotedLinesAreExact) {
@@ -145,7 +146,57 @@ TEST_F(Notes, TrainDescriptionAgreesWithTheScenario) {
   EXPECT_NE(text(21).find("senso inverso"), std::string::npos);
   EXPECT_EQ(text(21).find("R " + std::string(bi::kTrainNumber)), std::string::npos) << "another train, not ours";
   for (size_t i : {0u, 1u, 2u, 4u, 5u, 7u}) EXPECT_NE(text(22).find(station(i)), std::string::npos) << station(i);
-  EXPECT_NE(text(23).find(bi::kDepot), std::string::npos);
+  EXPECT_NE(text(23).find("Deposito Locomotive di Valdorena"), std::string::npos);
+}
+
+// Without prose of its own in the crew sheet, the notes tell the line's facts.
+TEST(NotesFromFacts, TellTheLinesFacts) {
+  ScenarioFacts facts;
+  facts.train_number = "2210";
+  facts.route_length_m = 9050;
+  facts.cars = 3;
+  facts.braked_mass_percent = 95;
+  facts.stations = {{"LAGOBIANCO", 0, -150, 150, 1, 8 * 3600},
+                    {"CITTÀ ALTA", 4000, 3800, 4200, 60, 8 * 3600 + 600},
+                    {"MONTE C.le", 8950, 8800, 9100, 0, 8 * 3600 + 1200}};
+  facts.km_references = {{0, 12000, false}, {5000, 30000, true}};
+  facts.speed_limits_kmh = {{0, 60}, {1000, 90}, {6000, 40}};
+  facts.gradients_per_mille = {{0, 0}, {300, 12}, {2000, -18}, {2500, 0}};
+  facts.tunnels = {{"Colle Serrato", 5500}};
+
+  CrewSheet sheet;
+  sheet.region = "VALSORIA";
+  DocumentNotices notices;
+  const testing::TextPage page{notes_lines(facts, sheet, notices)};
+  EXPECT_TRUE(notices.empty());
+  std::vector<std::string> lines;
+  for (size_t n = 1; n <= page.size(); ++n) lines.push_back(page.text(n));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "        Regione Valsoria",
+                       "Linea Lagobianco-Monte C.le",
+                       "",
+                       "Il percorso simulato misura 9,1 Km; da Lagobianco a Monte C.le si percorrono 9,0 Km.",
+                       "Stazioni: Lagobianco (km 12+000), Città Alta (km 16+000) e Monte C.le (km 21+050).",
+                       "La progressiva chilometrica è crescente dall'inizio del percorso e decrescente da 5000 m.",
+                       "La pendenza più forte è del 18 per mille in discesa, al km 14+000.",
+                       "Velocità massime della linea: 60 km/h dall'inizio, 90 km/h dal km 13+000, 40 km/h dal km "
+                       "24+000.",
+                       "Galleria: Colle Serrato al km 24+500.",
+                       "",
+                       "Treno Simulato:",
+                       "Treno 2210, 3 vetture, percentuale di massa frenata 95%.",
+                       "",
+                   }));
+}
+
+TEST(NotesFromFacts, TheCrewSheetsProseIsTheNotes) {
+  CrewSheet sheet;
+  sheet.notes = std::vector<std::string>{"  Una riga, con virgole. ", "", "Fine"};
+  DocumentNotices notices;
+  const testing::TextPage page{notes_lines(ScenarioFacts{}, sheet, notices)};
+  ASSERT_EQ(page.size(), 3u);
+  EXPECT_EQ(page.text(1), "  Una riga, con virgole. ");
+  EXPECT_EQ(page.text(2), "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "source/built_in/scenario.h"
+#include "support/built_in_documents.h"
 #include "support/text_pages.h"
 
 namespace scenario {
@@ -22,7 +23,7 @@ class TrainCard : public ::testing::Test {
   void SetUp() override { ASSERT_EQ(page_.size(), 30u); }
   const std::string& line(size_t n) const { return page_.line(n); }
 
-  const testing::TextPage page_{train_card_lines()};
+  const testing::TextPage page_{testing::built_in_documents().train_card};
 };
 
 // The timetable rows stand on lines 18 to 28.
@@ -224,6 +225,175 @@ TEST_F(TrainCard, AccentsAreSingleBytes) {
       EXPECT_TRUE(c == 0xE0 || c == 0xB0) << "byte " << static_cast<int>(c);
     }
   }
+}
+
+// The card written from facts of our own, each test with what it is about.
+
+StationFact station(std::string name, int32_t position, int32_t stop_s, int32_t hour, int32_t minute) {
+  return {std::move(name), position, position - 150, position + 150, stop_s, (hour * 60 + minute) * 60};
+}
+
+// A 9 km line counted from km 12+000 on, 60 km/h, 90 from 1000 m, 40 from 6000 m.
+ScenarioFacts small_line() {
+  ScenarioFacts facts;
+  facts.train_number = "2210";
+  facts.route_length_m = 9000;
+  facts.braked_mass_percent = 95;
+  facts.stations = {station("LAGOBIANCO", 0, 1, 8, 0), station("Città Alta", 3000, 60, 8, 10),
+                    station("PONTE", 5000, 0, 8, 20), station("BOSCO", 6500, 0, 0, 0),
+                    station("MONTE C.le", 8500, 0, 8, 40)};
+  facts.km_references = {{0, 12000, false}};
+  facts.speed_limits_kmh = {{0, 60}, {1000, 90}, {6000, 40}};
+  return facts;
+}
+
+struct Card {
+  testing::TextPage page;
+  DocumentNotices notices;
+};
+
+Card card_of(const ScenarioFacts& facts, const CrewSheet& sheet = {}) {
+  DocumentNotices notices;
+  LineBuffer lines = train_card_lines(facts, sheet, notices);
+  return {testing::TextPage(lines), std::move(notices)};
+}
+
+TEST(TrainCardFromFacts, StationRowsCarryTheirTimesReadingsAndSpeeds) {
+  const Card card = card_of(small_line());
+  // Only that the first stretch holds two speeds, which the next test reads.
+  ASSERT_EQ(card.notices.size(), 1u);
+  ASSERT_EQ(card.page.size(), 30u);
+  testing::expect_lines(
+      card.page,
+      {
+          {5, " |                   |    |       2210        |     Scheda n° 1/1       |                       |"},
+          {6, " |___________________|    |___________________|                         |         95%           |"},
+          {7, " | Validità          |    | Termine Scheda    |    Da: LAGOBIANCO       |_______________________|"},
+          {8, " | Dal:              |    | MONTE C.          |     A: MONTE C.           "},
+          // The departure at the first station; the speed in force from it.
+          {18, "  | 90  | 90  | 12.000  |    LAGOBIANCO         |          8.00 |   |  /   |                   |"},
+          // A stop: the arrival one stop time before the departure, and dots up to them.
+          {19, "  |     |     | 15.000  |    CITTÀ ALTA.........|  8.09    8.10 |   |  /   |                   |"},
+          // A time without a stop time: the train runs through.
+          {20, "  | 40  | 40  | 17.000  |    PONTE              |      8.20     |   |  /   |                   |"},
+          {21, "  |     |     | 18.500  |    BOSCO              |               |   |  /   |                   |"},
+          {22, "  |     |     | 20.500  |    MONTE C.           |  8.40         |   |  /   |                   |"},
+          {23, "  |     |     |                                 |               |   |  /   |                   |"},
+          {29, "  |_____|_____|_________________________________|_______________|___|______|___________________|"},
+      });
+}
+
+TEST(TrainCardFromFacts, TheCrewSheetAddsLinePointsAndSetsValuesByHand) {
+  CrewSheet sheet;
+  sheet.region = "LAGHI";
+  sheet.sheets = 3;
+  sheet.points = {{1000, "Bivio Lago", {4, 1}}, {3000, "Doppione", {5, 1}}};
+  sheet.rows = {
+      {0, RowValue::track, "|_|", 24, {6, 1}},
+      {1000, RowValue::km, "", 0, {7, 1}},
+      {5000, RowValue::arrival, "8.19", 0, {8, 1}},
+      {5000, RowValue::departure, " 8.21", 0, {9, 1}},
+      {6500, RowValue::passing, " 8.30", 0, {10, 1}},
+      {8500, RowValue::symbol, "2", 0, {11, 1}},
+      {8500, RowValue::margin, "2.5", 0, {12, 1}},
+      {8500, RowValue::closing_blank, "", 0, {13, 1}},
+      {3000, RowValue::name, "CITTÀ ALTA SUPERIORE", 0, {14, 1}},
+      {7777, RowValue::margin, "1.0", 0, {15, 1}},
+  };
+  const Card card = card_of(small_line(), sheet);
+  testing::expect_lines(
+      card.page,
+      {
+          {5, " |     LAGHI         |    |       2210        |     Scheda n° 1/3       |                       |"},
+          {18, "  | 60  | 60  | 12.000 |_|   LAGOBIANCO         |          8.00 |   |  /   |                   |"},
+          {19, "  | 90  | 90  |         |   Bivio Lago          |               |   |  /   |                   |"},
+          {20, "  |     |     | 15.000  |    CITTÀ ALTA SUPERIOR|  8.09    8.10 |   |  /   |                   |"},
+          {21, "  | 40  | 40  | 17.000  |    PONTE..............|  8.19    8.21 |   |  /   |                   |"},
+          {22, "  |     |     | 18.500  |    BOSCO              |      8.30     |   |  /   |                   |"},
+          {23, "  |     |     | 20.500  |    MONTE C.           |  8.40         |2.5|  /   |         2         | "},
+      });
+  std::vector<std::string> told;
+  for (const DocumentNotice& n : card.notices) told.push_back(std::to_string(n.place->line) + ": " + n.message);
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "5: station \"CITTÀ ALTA\" stands at 3000 m already, and a row's values are given by its "
+                      "position: this line point is passed over",
+                      "14: a station's name on the card holds 19 characters: \"CITTÀ ALTA SUPERIORE\" is cut to "
+                      "\"CITTÀ ALTA SUPERIOR\"",
+                      "15: no station or line point stands at 7777 m, so no row of the card takes this value: it is "
+                      "passed over",
+                  }));
+}
+
+TEST(TrainCardFromFacts, WhatTheCardCannotShowIsTold) {
+  ScenarioFacts facts = small_line();
+  facts.stations[1].name = "SANTA MARIA DEGLI ANGELI";
+  facts.km_references = {{0, 12000, false}, {8000, 999000, false}};  // the last station past km 999.999
+  const Card card = card_of(facts);
+  EXPECT_EQ(columns(card.page.line(19), 28, 48), "  SANTA MARIA DEGLI A");
+  EXPECT_EQ(columns(card.page.line(22), 16, 22), "       ");
+  std::vector<std::string> told;
+  for (const DocumentNotice& n : card.notices) {
+    EXPECT_FALSE(n.place.has_value()) << n.message;
+    told.push_back(n.message);
+  }
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "station \"SANTA MARIA DEGLI ANGELI\" at 3000 m is wider than the 19 characters of the card's "
+                      "locality cell: it is cut to \"SANTA MARIA DEGLI A\"; give the card a shorter name with \"nome\" "
+                      "in the crew sheet",
+                      "the kilometre reading 1007.500 at 8500 m is wider than the 7 characters of the card's "
+                      "kilometre cell: the row shows none; give it with \"progressiva\" in the crew sheet",
+                      "between the row at 0 m and the next row the line speed is 60 km/h from 0 m and 90 km/h from "
+                      "1000 m: the card shows only the last; a line point (\"punto\") where a speed changes gives it "
+                      "a row",
+                  }));
+}
+
+// Eleven rows a page; each page is a whole card counting its sheets.
+TEST(TrainCardFromFacts, RowsRunOnOverPages) {
+  ScenarioFacts facts;
+  facts.train_number = "1";
+  for (int i = 0; i < 12; ++i) facts.stations.push_back(station("S" + std::to_string(i), i * 1000, 60, 9, i));
+  for (const int sheets : {0, 5}) {
+    CrewSheet sheet;
+    sheet.sheets = sheets;
+    const Card card = card_of(facts, sheet);
+    ASSERT_EQ(card.page.size(), 60u);
+    const std::string count = sheets == 0 ? "2" : "5";
+    // Columns as written, one byte a character: "°" is B0.
+    EXPECT_EQ(columns(card.page.line(5), 48, 72), "     Scheda n\xB0 1/" + count + "       ");
+    EXPECT_EQ(columns(card.page.line(35), 48, 72), "     Scheda n\xB0 2/" + count + "       ");
+    EXPECT_EQ(columns(card.page.line(28), 28, 48), "  S10................");
+    EXPECT_EQ(columns(card.page.line(48), 28, 48), "  S11                ");  // the last station: arrival only
+    EXPECT_EQ(columns(card.page.line(49), 16, 48), std::string(33, ' '));
+  }
+}
+
+// 363 rows fill 33 pages, 990 lines; one more row would run past the 1000 lines of a text file.
+TEST(TrainCardFromFacts, ACardPastTheLinesOfAFileIsNotWritten) {
+  for (const int rows : {363, 364}) {
+    ScenarioFacts facts;
+    for (int i = 0; i < rows; ++i) facts.stations.push_back(station("S", i * 1000, 0, 0, 0));
+    const Card card = card_of(facts);
+    SCOPED_TRACE(rows);
+    if (rows == 363) {
+      EXPECT_EQ(card.page.size(), 990u);
+      EXPECT_TRUE(card.notices.empty());
+    } else {
+      EXPECT_EQ(card.page.size(), 0u);
+      ASSERT_EQ(card.notices.size(), 1u);
+      EXPECT_TRUE(card.notices[0].error);
+      EXPECT_EQ(card.notices[0].message,
+                "the train card would take 34 pages, 1020 lines, more than the 1000 a scenario text file holds");
+    }
+  }
+}
+
+// A stop that began before midnight shows the arrival on the day before.
+TEST(TrainCardFromFacts, ArrivalBeforeMidnight) {
+  ScenarioFacts facts;
+  facts.stations = {station("A", 0, 1, 23, 50), station("B", 2000, 900, 0, 10), station("C", 4000, 0, 0, 30)};
+  const Card card = card_of(facts);
+  EXPECT_EQ(columns(card.page.line(19), 50, 64), " 23.55    0.10 ");
 }
 
 }  // namespace

@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "documents/notes.h"
-#include "documents/slowdown_order.h"
-#include "documents/train_card.h"
+#include "support/built_in_documents.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -27,9 +25,9 @@ TEST(CrewDocuments, BuilderLeavesThemBesideItself) {
     const char* name;
     std::string bytes;
   } documents[] = {
-      {"ValdorenaC_Morlavesa_4721_note.txt", render_text_file(notes_lines())},
-      {"ValdorenaC_Morlavesa_4721_rallentamenti.txt", render_text_file(slowdown_order_lines())},
-      {"ValdorenaC_Morlavesa_4721_scheda_treno.txt", render_text_file(train_card_lines())},
+      {"ValdorenaC_Morlavesa_4721_note.txt", render_text_file(testing::built_in_documents().notes)},
+      {"ValdorenaC_Morlavesa_4721_rallentamenti.txt", render_text_file(testing::built_in_documents().slowdown_order)},
+      {"ValdorenaC_Morlavesa_4721_scheda_treno.txt", render_text_file(testing::built_in_documents().train_card)},
   };
   // Longer papers from an earlier run must give way to whole new ones.
   for (const auto& d : documents) write_file(folder.path() / d.name, std::string(20000, 'x'));

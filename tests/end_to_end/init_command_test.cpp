@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "source/built_in/crew_data.h"
 #include "source/built_in/line_data.h"
 #include "source/built_in/train_data.h"
 #include "source/text_writer.h"
@@ -44,6 +45,7 @@ TEST(InitCommand, ThePrintedCommandCompilesTheSourcesIntoTheBuildersFiles) {
   const fs::path written = author.path() / folder;
   EXPECT_EQ(testing::read_file(written / "line.txt"), render_text_file(line_source_lines()));
   EXPECT_EQ(testing::read_file(written / "train.txt"), render_text_file(train_source_lines()));
+  EXPECT_EQ(testing::read_file(written / "crew.txt"), render_text_file(crew_sheet_lines()));
 
   const std::string command = printed_command(init.output_text);
   const auto compile = testing::run_program("/bin/sh", {"-c", command}, author.path().string());
@@ -54,12 +56,12 @@ TEST(InitCommand, ThePrintedCommandCompilesTheSourcesIntoTheBuildersFiles) {
     EXPECT_TRUE(testing::read_file(written / name) == builder.files.at(name)) << name;
   }
   std::set<std::string> expected = compiled;
-  expected.insert({"line.txt", "train.txt"});
+  expected.insert({"line.txt", "train.txt", "crew.txt"});
   EXPECT_EQ(testing::names_in(written), expected);
 }
 
 TEST(InitCommand, WritesNothingOverAnAuthorsSourceUnlessForced) {
-  for (const std::string existing : {"line.txt", "train.txt"}) {
+  for (const std::string existing : {"line.txt", "train.txt", "crew.txt"}) {
     SCOPED_TRACE(existing);
     const testing::TempFolder author;
     testing::write_file(author.path() / existing, "my own work");
@@ -76,6 +78,7 @@ TEST(InitCommand, WritesNothingOverAnAuthorsSourceUnlessForced) {
     EXPECT_EQ(forced.status, 0) << forced.error_text;
     EXPECT_EQ(testing::read_file(author.path() / "line.txt"), render_text_file(line_source_lines()));
     EXPECT_EQ(testing::read_file(author.path() / "train.txt"), render_text_file(train_source_lines()));
+    EXPECT_EQ(testing::read_file(author.path() / "crew.txt"), render_text_file(crew_sheet_lines()));
   }
 }
 

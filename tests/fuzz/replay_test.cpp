@@ -37,6 +37,10 @@ TEST(FuzzInputs, SeedsAndFindingsOfTheWholeCompileReplayCleanly) {
   EXPECT_GT(replay_all("compile", fuzzing::compile_input), 0);
 }
 
+TEST(FuzzInputs, SeedsAndFindingsOfTheCrewSheetReplayCleanly) {
+  EXPECT_GT(replay_all("crew_sheet", fuzzing::read_crew_sheet_input), 0);
+}
+
 TEST(FuzzInputs, SeedsAndFindingsOfTheDecoderReplayCleanly) {
   EXPECT_GT(replay_all("decoder", fuzzing::decode_files), 0);
 }

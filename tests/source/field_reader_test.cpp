@@ -145,6 +145,42 @@ TEST(FieldReader, ReportsWhereTheLastFieldBegan) {
   }
 }
 
+// A text that stays on its line: left out at the end of a line, whether after
+// a comma or right after a number, it is empty and the next line is untouched.
+TEST(FieldReader, TextOnItsLineIsEmptyWhereTheLineEnds) {
+  FieldReader r("punto,  350, Scalo Valdorena\r\nprogressiva, 350,\r\nprogressiva,  400\r\nnome, 0,   \r\n[fine]\r\n");
+  EXPECT_EQ(r.read_keyword(), "punto");
+  EXPECT_EQ(r.read_i32(), 350);
+  EXPECT_EQ(r.read_text_on_line(), "Scalo Valdorena");
+  EXPECT_EQ(r.read_keyword(), "progressiva");
+  EXPECT_EQ(r.read_i32(), 350);
+  EXPECT_EQ(r.read_text_on_line(), "");
+  EXPECT_EQ(r.read_keyword(), "progressiva");
+  EXPECT_EQ(r.read_i32(), 400);
+  EXPECT_TRUE(r.last_read_ended_line());
+  EXPECT_EQ(r.read_text_on_line(), "");
+  EXPECT_EQ(r.read_keyword(), "nome");
+  EXPECT_EQ(r.read_i32(), 0);
+  EXPECT_EQ(r.read_text_on_line(), "");
+  EXPECT_EQ(r.read_keyword(), "[fine]");
+  EXPECT_TRUE(r.at_end());
+}
+
+TEST(FieldReader, RestOfLineIsTakenAsWritten) {
+  FieldReader r("[note]\r\n        Regione Valsoria, con virgole \r\n\r\nultima\nx,  y\r\n");
+  EXPECT_EQ(r.read_keyword(), "[note]");
+  EXPECT_EQ(r.read_rest_of_line(), "        Regione Valsoria, con virgole ");
+  EXPECT_EQ(r.last_field_place(), (SourcePlace{2, 1}));
+  EXPECT_EQ(r.read_rest_of_line(), "");
+  EXPECT_EQ(r.read_rest_of_line(), "ultima");
+  // After a field that ended at a comma, the rest is what follows the comma.
+  EXPECT_EQ(r.read_keyword(), "x");
+  EXPECT_FALSE(r.last_read_ended_line());
+  EXPECT_EQ(r.read_rest_of_line(), "  y");
+  EXPECT_TRUE(r.exhausted());
+  EXPECT_EQ(r.read_rest_of_line(), "");
+}
+
 TEST(Keywords, ContainedTextWithOrWithoutCase) {
   EXPECT_TRUE(contains_any_case("LUNGHEZZA Percorso", "percorso"));
   EXPECT_TRUE(contains("progressiva chilometrica uno", "uno"));

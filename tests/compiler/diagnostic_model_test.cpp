@@ -14,27 +14,16 @@
 #include "compiler/compile.h"
 #include "compiler/diagnostics.h"
 #include "source/windows1252.h"
+#include "support/clean_sources.h"
 #include "support/source_rows.h"
 
 namespace scenario {
 namespace {
 
+using testing::clean_line_with;
+using testing::clean_train_with;
 using testing::lines;
 
-std::string line_with(std::initializer_list<std::string_view> rows) {
-  return lines({"[generale]", "lunghezza percorso, 5000", "[pendenze]", "pendenza, 0, 0"}) + lines(rows) +
-         lines({"[fine]"});
-}
-
-std::string train_with(std::initializer_list<std::string_view> rows) {
-  return lines({"[generale]", "[aderenze]", "aderenza, 0, 100", "[vel_limite]", "velocita, 0, 80", "[stazioni]",
-                "stazione, 0, 7, 300, 0,0,0, 0,0,0,0,0,0,0, 10,0,0, A",
-                "stazione, 4000, 7, 300, 0,0,0, 0,0,0,0,0,0,60, 10,5,0, B"}) +
-         lines(rows) + lines({"[fine]"});
-}
-
-const std::string kLine = line_with({});
-const std::string kTrain = train_with({});
 
 std::vector<Diagnostic> told(const std::string& line, const std::string& train) {
   std::vector<Diagnostic> diagnostics;
@@ -98,69 +87,69 @@ struct Carried {
 TEST(DiagnosticModel, EachCarriesItsCodeRangeHintRelatedPlacesAndFixIts) {
   using enum SourceFile;
   const Carried cases[] = {
-      {"a misspelt keyword", line_with({"pendeza, 1000, 2"}), kTrain, "unknown-keyword", line, range(5, 1, 5, 8),
+      {"a misspelt keyword", clean_line_with({"pendeza, 1000, 2"}), clean_train_with({}), "unknown-keyword", line, range(5, 1, 5, 8),
        "did you mean \"pendenza\"?", {}, {{{line, range(5, 1, 5, 8), "pendenza"}}}},
-      {"a misspelt section header", kLine, train_with({"[stazion]"}), "unknown-header", train, range(9, 1, 9, 10),
+      {"a misspelt section header", clean_line_with({}), clean_train_with({"[stazion]"}), "unknown-header", train, range(9, 1, 9, 10),
        "did you mean \"[stazioni]\"?", {}, {{{train, range(9, 1, 9, 10), "[stazioni]"}}}},
       {"a general keyword in capitals", lines({"[generale]", "lunghezza percorso, 5000", "Sfondo uno, 2", "[fine]"}),
-       kTrain, "general-keyword-case", line, range(3, 1, 3, 11), "write \"sfondo uno\"", {},
+       clean_train_with({}), "general-keyword-case", line, range(3, 1, 3, 11), "write \"sfondo uno\"", {},
        {{{line, range(3, 1, 3, 11), "sfondo uno"}}}},
-      {"a position off the cells: the value itself is replaced", line_with({"pendenza,  1020 , 1"}), kTrain,
+      {"a position off the cells: the value itself is replaced", clean_line_with({"pendenza,  1020 , 1"}), clean_train_with({}),
        "off-grid", line, range(5, 1, 5, 9), "write 1000 or 1050", {},
        {{{line, range(5, 12, 5, 16), "1000"}}, {{line, range(5, 12, 5, 16), "1050"}}}},
-      {"a slowdown's length off the cells: its third value", kLine,
-       train_with({"rallentamento, 3000, 30, 230, 1, 0, 0"}), "off-grid", train, range(9, 1, 9, 14),
+      {"a slowdown's length off the cells: its third value", clean_line_with({}),
+       clean_train_with({"rallentamento, 3000, 30, 230, 1, 0, 0"}), "off-grid", train, range(9, 1, 9, 14),
        "write 200 or 250", {}, {{{train, range(9, 26, 9, 29), "200"}}, {{train, range(9, 26, 9, 29), "250"}}}},
       {"a board's speed off the 5 km/h steps, values separated by blanks alone",
-       line_with({"indicatori_vmax, 900, 60 80 82 0, , , , 0"}), kTrain, "speed-step", line, range(5, 1, 5, 16),
+       clean_line_with({"indicatori_vmax, 900, 60 80 82 0, , , , 0"}), clean_train_with({}), "speed-step", line, range(5, 1, 5, 16),
        "write 80 or 85", {}, {{{line, range(5, 29, 5, 31), "80"}}, {{line, range(5, 29, 5, 31), "85"}}}},
       {"a gradient out of order: the earlier one is the related place",
-       line_with({"pendenza, 2000, 2", "pendenza, 1000, 3"}), kTrain, "out-of-order", line, range(6, 1, 6, 9), "",
+       clean_line_with({"pendenza, 2000, 2", "pendenza, 1000, 3"}), clean_train_with({}), "out-of-order", line, range(6, 1, 6, 9), "",
        {{line, range(5, 1, 5, 9), "the one at 2000 m, earlier in the file"}}, {}},
-      {"a record short of values: the line its reading ran into", kLine,
-       train_with({"stazione, 4800, 25, 200, 0,0,0, 0,0,0,0,0,0,0, 0,0,0", "numero vetture, 4"}), "short-record", train,
+      {"a record short of values: the line its reading ran into", clean_line_with({}),
+       clean_train_with({"stazione, 4800, 25, 200, 0,0,0, 0,0,0,0,0,0,0, 0,0,0", "numero vetture, 4"}), "short-record", train,
        range(9, 1, 9, 9), "", {{train, range(10, 1, 10, 15), "the last value the stazione record took"}}, {}},
-      {"error 16: the board of the line source holding the cell", line_with({"cartello_indicatore, 2950, (A)"}),
-       train_with({"segnale, 2950, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0"}), "16", train, range(9, 1, 9, 8), "",
+      {"error 16: the board of the line source holding the cell", clean_line_with({"cartello_indicatore, 2950, (A)"}),
+       clean_train_with({"segnale, 2950, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0"}), "16", train, range(9, 1, 9, 8), "",
        {{line, range(5, 1, 5, 20), "the record that put a sign board into cell 60"}}, {}},
-      {"error 17: the signal in the warning board's cell", kLine,
-       train_with({"segnale, 1750, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0", "rallentamento, 2950, 30, 200, 1, 0, 0"}), "17",
+      {"error 17: the signal in the warning board's cell", clean_line_with({}),
+       clean_train_with({"segnale, 1750, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0", "rallentamento, 2950, 30, 200, 1, 0, 0"}), "17",
        train, range(10, 1, 10, 14), "", {{train, range(9, 1, 9, 8), "the record that put a signal into cell 36"}}, {}},
-      {"error 22: the station before", kLine, train_with({"stazione, 4700, 7, 100, 0,0,0, 0,0,0,0,0,0,0, 0,0,0, C"}),
+      {"error 22: the station before", clean_line_with({}), clean_train_with({"stazione, 4700, 7, 100, 0,0,0, 0,0,0,0,0,0,0, 0,0,0, C"}),
        "22", train, range(9, 1, 9, 9), "leave at least 350 m between them",
        {{train, range(8, 1, 8, 9), "station 2 \"B\""}}, {}},
-      {"error 8: the station's position", kLine, train_with({"stazione, 4725, 25, 200, 0,0,0, 0,0,0,0,0,0,0, 0,0,0, C"}),
+      {"error 8: the station's position", clean_line_with({}), clean_train_with({"stazione, 4725, 25, 200, 0,0,0, 0,0,0,0,0,0,0, 0,0,0, C"}),
        "8", train, range(9, 1, 9, 9), "write 4700 or 4750", {},
        {{{train, range(9, 11, 9, 15), "4700"}}, {{train, range(9, 11, 9, 15), "4750"}}}},
-      {"error 9: the station's length", kLine, train_with({"stazione, 4800, 25, 250, 0,0,0, 0,0,0,0,0,0,0, 0,0,0, C"}),
+      {"error 9: the station's length", clean_line_with({}), clean_train_with({"stazione, 4800, 25, 250, 0,0,0, 0,0,0,0,0,0,0, 0,0,0, C"}),
        "9", train, range(9, 1, 9, 9), "write 200 or 300", {},
        {{{train, range(9, 21, 9, 24), "200"}}, {{train, range(9, 21, 9, 24), "300"}}}},
       {"error 4: the repetition's second value",
-       lines({"[generale]", "lunghezza percorso, 5000", "ripetizione segnali 4 codici, 0, 30", "[fine]"}), kTrain, "4",
+       lines({"[generale]", "lunghezza percorso, 5000", "ripetizione segnali 4 codici, 0, 30", "[fine]"}), clean_train_with({}), "4",
        line, range(3, 1, 3, 29), "write 0 or 50", {},
        {{{line, range(3, 34, 3, 36), "0"}}, {{line, range(3, 34, 3, 36), "50"}}}},
       {"error 5: either code system",
-       lines({"[generale]", "lunghezza percorso, 5000", "ripetizione segnali codici, 0, 50", "[fine]"}), kTrain, "5",
+       lines({"[generale]", "lunghezza percorso, 5000", "ripetizione segnali codici, 0, 50", "[fine]"}), clean_train_with({}), "5",
        line, range(3, 1, 3, 27), "", {},
        {{{line, range(3, 1, 3, 27), "ripetizione segnali 4 codici"}},
         {{line, range(3, 1, 3, 27), "ripetizione segnali 9 codici"}}}},
-      {"error 102: a header line to begin with", lines({"lunghezza percorso, 5000", "[fine]"}), kTrain, "102", line,
+      {"error 102: a header line to begin with", lines({"lunghezza percorso, 5000", "[fine]"}), clean_train_with({}), "102", line,
        range(1, 1, 1, 19), "", {}, {{{line, range(1, 1, 1, 1), "[generale]\r\n"}}}},
-      {"no [generale] in the train source", kLine, lines({"velocita, 0, 80", "[fine]"}), "no-general-header", train,
+      {"no [generale] in the train source", clean_line_with({}), lines({"velocita, 0, 80", "[fine]"}), "no-general-header", train,
        std::nullopt, "begin it with one", {}, {{{train, range(1, 1, 1, 1), "[generale]\r\n"}}}},
-      {"no [fine]: a line after the last", lines({"[generale]", "lunghezza percorso, 5000"}), kTrain,
+      {"no [fine]: a line after the last", lines({"[generale]", "lunghezza percorso, 5000"}), clean_train_with({}),
        "missing-end-header", line, range(2, 1, 2, 19), "", {}, {{{line, range(3, 1, 3, 1), "[fine]\r\n"}}}},
-      {"no [fine] nor a last line end", "[generale]\nlunghezza percorso, 5000", kTrain, "missing-end-header", line,
+      {"no [fine] nor a last line end", "[generale]\nlunghezza percorso, 5000", clean_train_with({}), "missing-end-header", line,
        range(2, 1, 2, 19), "", {}, {{{line, range(2, 25, 2, 25), "\n[fine]\n"}}}},
-      {"a byte-order mark", "\xEF\xBB\xBF" + kLine, kTrain, "byte-order-mark", line, range(1, 1, 1, 14),
+      {"a byte-order mark", "\xEF\xBB\xBF" + clean_line_with({}), clean_train_with({}), "byte-order-mark", line, range(1, 1, 1, 14),
        "save the file as Windows-1252, without it", {}, {{{line, range(1, 1, 1, 4), ""}}}},
-      {"a name in UTF-8: each character written as the one it stands for", kLine,
-       train_with({"stazione, 4800, 25, 200, 0,0,0, 0,0,0,0,0,0,0, 0,0,0, CITT\xC3\x80 \xC3\x89"}), "utf8-text", train,
+      {"a name in UTF-8: each character written as the one it stands for", clean_line_with({}),
+       clean_train_with({"stazione, 4800, 25, 200, 0,0,0, 0,0,0,0,0,0,0, 0,0,0, CITT\xC3\x80 \xC3\x89"}), "utf8-text", train,
        range(9, 59, 9, 64), "save the file as Windows-1252", {},
        {{{train, range(9, 59, 9, 61), "\xC3\x80"}, {train, range(9, 62, 9, 64), "\xC3\x89"}}}},
-      {"the train source not read: the line source's error", line_with({"cartello_indicatore, 350, (A)",
+      {"the train source not read: the line source's error", clean_line_with({"cartello_indicatore, 350, (A)",
                                                                         "cartello_indicatore, 375, (B)"}),
-       kTrain, "train-source-not-read", train, std::nullopt, "",
+       clean_train_with({}), "train-source-not-read", train, std::nullopt, "",
        {{line, range(6, 1, 6, 20), "the line source's error 6"}}, {}},
   };
   for (const Carried& c : cases) {
@@ -193,7 +182,7 @@ TEST(DiagnosticModel, EachCarriesItsCodeRangeHintRelatedPlacesAndFixIts) {
 }
 
 TEST(DiagnosticModel, FixItTitlesSayWhatTheyWrite) {
-  const std::vector<Diagnostic> diagnostics = told(line_with({"pendeza, 1000, 2", "pendenza, 1020, 1"}), kTrain);
+  const std::vector<Diagnostic> diagnostics = told(clean_line_with({"pendeza, 1000, 2", "pendenza, 1020, 1"}), clean_train_with({}));
   std::vector<std::string> titles;
   for (const Diagnostic& d : diagnostics) {
     for (const FixIt& fix : d.fixes) titles.push_back(fix.title);

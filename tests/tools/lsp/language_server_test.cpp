@@ -26,7 +26,7 @@ using nlohmann::json;
 using testing::lines;
 
 // Folders held in memory: path -> bytes.
-class MemoryFolders final : public SourceFolders {
+class FoldersInMemory final : public SourceFolders {
  public:
   std::vector<std::string> names_in(const std::string& folder) override {
     std::vector<std::string> names;
@@ -45,18 +45,18 @@ class MemoryFolders final : public SourceFolders {
   std::map<std::string, std::string> files;
 };
 
-const std::string kLine = lines({"[generale]", "lunghezza percorso, 5000", "[pendenze]", "pendenza, 0, 0",
+const std::string kLineWithABoard = lines({"[generale]", "lunghezza percorso, 5000", "[pendenze]", "pendenza, 0, 0",
                                  "[cartelli]", "cartello_indicatore, 2950, (A)", "[fine]"});
-const std::string kTrain =
+const std::string kPlainTrain =
     lines({"[generale]", "aderenza, 0, 100", "velocita, 0, 80", "stazione, 0, 7, 300, 0,0,0, 0,0,0,0,0,0,0, 10,0,0, A",
            "[fine]"});
 const std::string kSignalOnTheBoard = lines({"[generale]", "aderenza, 0, 100", "velocita, 0, 80",
                                              "stazione, 0, 7, 300, 0,0,0, 0,0,0,0,0,0,0, 10,0,0, A",
                                              "segnale, 2950, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0", "[fine]"});
 
-class Session {
+class ServerSession {
  public:
-  explicit Session(MemoryFolders& folders) : server_(folders) {}
+  explicit ServerSession(FoldersInMemory& folders) : server_(folders) {}
 
   std::vector<json> send(const json& message) { return sent(message.dump()); }
   std::vector<json> sent(std::string_view body) {
@@ -97,8 +97,8 @@ std::vector<json> codes_of(const json& diagnostics) {
 }
 
 TEST(LanguageServerProtocol, WhatCannotBeTakenIsAnsweredAndTheServerGoesOn) {
-  MemoryFolders folders;
-  Session session(folders);
+  FoldersInMemory folders;
+  ServerSession session(folders);
   struct Case {
     const char* what;
     std::string body;
@@ -156,8 +156,8 @@ TEST(LanguageServerProtocol, WhatCannotBeTakenIsAnsweredAndTheServerGoesOn) {
 }
 
 TEST(LanguageServerProtocol, ExitBeforeShutdownEndsWithStatus1) {
-  MemoryFolders folders;
-  Session session(folders);
+  FoldersInMemory folders;
+  ServerSession session(folders);
   session.initialize();
   session.send({{"jsonrpc", "2.0"}, {"method", "exit"}});
   EXPECT_TRUE(session.server().exited());
@@ -165,9 +165,9 @@ TEST(LanguageServerProtocol, ExitBeforeShutdownEndsWithStatus1) {
 }
 
 TEST(LanguageServerSources, ATrainSourceIsCheckedWithTheLineSourceOfItsFolder) {
-  MemoryFolders folders;
-  folders.files["/w/line.txt"] = kLine;
-  Session session(folders);
+  FoldersInMemory folders;
+  folders.files["/w/line.txt"] = kLineWithABoard;
+  ServerSession session(folders);
   session.initialize();
   // The line source on disk holds the board the signal falls on.
   const json train = published_for(session.open("file:///w/train.txt", "scenario-train", kSignalOnTheBoard),
@@ -199,12 +199,12 @@ TEST(LanguageServerSources, ATrainSourceIsCheckedWithTheLineSourceOfItsFolder) {
 }
 
 TEST(LanguageServerSources, PartnersByTheBuildersNamesAndAloneWhenThereIsNone) {
-  MemoryFolders folders;
+  FoldersInMemory folders;
   // Two scenarios in one folder: each train goes with its own line.
-  folders.files["/w/Alto_linea.txt"] = kLine;
+  folders.files["/w/Alto_linea.txt"] = kLineWithABoard;
   folders.files["/w/Basso_linea.txt"] =
       lines({"[generale]", "lunghezza percorso, 5000", "[pendenze]", "pendenza, 0, 0", "[fine]"});
-  Session session(folders);
+  ServerSession session(folders);
   session.initialize();
   EXPECT_EQ(codes_of(published_for(session.open("file:///w/Alto_4721-.txt", "scenario-train", kSignalOnTheBoard),
                                    "file:///w/Alto_4721-.txt")),
@@ -215,13 +215,13 @@ TEST(LanguageServerSources, PartnersByTheBuildersNamesAndAloneWhenThereIsNone) {
 
   // A train without a line source beside it is told so, naming the file it looks for.
   const json alone =
-      published_for(session.open("file:///v/Solo_12-.txt", "scenario-train", kTrain), "file:///v/Solo_12-.txt");
+      published_for(session.open("file:///v/Solo_12-.txt", "scenario-train", kPlainTrain), "file:///v/Solo_12-.txt");
   ASSERT_EQ(alone.size(), 1u);
   EXPECT_EQ(alone[0]["code"], "no-line-source");
   EXPECT_NE(alone[0]["message"].get<std::string>().find("\"Solo_linea.txt\""), std::string::npos);
 
   // A line alone is checked as it is, and tells nothing of a train it does not have.
-  const json line = published_for(session.open("untitled:Untitled-1", "scenario-line", kLine + "pendeza, 5, 5\r\n"),
+  const json line = published_for(session.open("untitled:Untitled-1", "scenario-line", kLineWithABoard + "pendeza, 5, 5\r\n"),
                                   "untitled:Untitled-1");
   EXPECT_EQ(codes_of(line), (std::vector<json>{"missing-end-header", "unknown-keyword"}));
 }
@@ -231,8 +231,8 @@ TEST(LanguageServerSources, PartnersByTheBuildersNamesAndAloneWhenThereIsNone) {
 TEST(LanguageServerSources, PositionsCountTheEditorsCharacters) {
   EXPECT_EQ(editor_text_to_source("A\xF0\x9F\x98\x80" "B\xE2\x82\xAC\xC2\x81\xC3\x80\xE2\x88\x9E"),
             "A??B\x80\x81\xC0?");
-  MemoryFolders folders;
-  Session session(folders);
+  FoldersInMemory folders;
+  ServerSession session(folders);
   session.initialize();
   // "5" stands at UTF-16 unit 32 of its line: the emoji takes two.
   const std::string line = lines({"[generale]", "lunghezza percorso, 5000", "[cartelli]",
@@ -244,10 +244,10 @@ TEST(LanguageServerSources, PositionsCountTheEditorsCharacters) {
 }
 
 TEST(LanguageServerSources, IncrementalChangesAreTakenToo) {
-  MemoryFolders folders;
-  Session session(folders);
+  FoldersInMemory folders;
+  ServerSession session(folders);
   session.initialize();
-  session.open("file:///w/line.txt", "scenario-line", kLine);
+  session.open("file:///w/line.txt", "scenario-line", kLineWithABoard);
   // "pendenza, 0, 0" on line 3 becomes "pendeza, 0, 0".
   const std::vector<json> changed = session.send(
       {{"jsonrpc", "2.0"},
@@ -261,8 +261,8 @@ TEST(LanguageServerSources, IncrementalChangesAreTakenToo) {
 }
 
 TEST(LanguageServerHelp, HoverTellsWhereAPositionLands) {
-  MemoryFolders folders;
-  Session session(folders);
+  FoldersInMemory folders;
+  ServerSession session(folders);
   session.initialize();
   const std::string line = cp1252_to_utf8(render_text_file(line_source_lines()));
   session.open("file:///w/line.txt", "scenario-line", line);
@@ -287,8 +287,8 @@ TEST(LanguageServerHelp, HoverTellsWhereAPositionLands) {
 }
 
 TEST(LanguageServerHelp, CompletionOffersWhatBelongsWhereTheCursorIs) {
-  MemoryFolders folders;
-  Session session(folders);
+  FoldersInMemory folders;
+  ServerSession session(folders);
   session.initialize();
   session.open("file:///w/line.txt", "scenario-line", "Title\r\n\r\n[generale]\r\n\r\n[pendenze]\r\n\r\npendenza, 1\r\n");
   session.open("file:///w/train.txt", "scenario-train", "[generale]\r\nseg\r\n");
@@ -319,8 +319,8 @@ TEST(LanguageServerHelp, CompletionOffersWhatBelongsWhereTheCursorIs) {
 }
 
 TEST(LanguageServerHelp, TheOutlineListsSectionsAndTheirRecords) {
-  MemoryFolders folders;
-  Session session(folders);
+  FoldersInMemory folders;
+  ServerSession session(folders);
   session.initialize();
   session.open("file:///w/train.txt", "scenario-train", cp1252_to_utf8(render_text_file(train_source_lines())));
   const json symbols =

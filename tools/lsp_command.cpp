@@ -3,11 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <system_error>
 
+#include "compiler/source_reading.h"
+#include "platform/native_file_store.h"
 #include "platform/standard_streams.h"
 #include "tools/lsp/language_server.h"
 #include "tools/lsp/message_stream.h"
@@ -30,13 +30,17 @@ class DiskFolders final : public SourceFolders {
     return names;
   }
 
+  // A source that cannot be read (or is no plain file, or larger than any source) is as if it were not there.
   std::optional<std::string> read(const std::string& path) override {
-    std::ifstream file(utf8_path(path), std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return std::nullopt;
-    return bytes;
+    try {
+      return files_.read(path, kLargestSourceBytes);
+    } catch (const FileError&) {
+      return std::nullopt;
+    }
   }
+
+ private:
+  NativeFileStore files_;
 };
 
 }  // namespace

@@ -217,6 +217,26 @@ TEST(LanguageServer, AsAnEditorDrivesIt) {
   EXPECT_EQ(editor.server().wait_for(10s), 0);
 }
 
+// Only the train source is open: the line source is read from its folder on disk.
+TEST(LanguageServer, ATrainSourceAloneIsCheckedWithTheLineSourceOnDisk) {
+  const testing::TempFolder folder;
+  testing::write_file(folder.path() / "line.txt", render_text_file(line_source_lines()));
+  Editor editor(folder);
+  const std::string train_uri = "file://" + folder.path().string() + "/train.txt";
+  const std::string train =
+      replaced(cp1252_to_utf8(render_text_file(train_source_lines())), "segnale,    2350,", "segnale,    3450,");
+  editor.request("initialize", {{"capabilities", json::object()}});
+  editor.notify("textDocument/didOpen",
+                {{"textDocument", {{"uri", train_uri}, {"languageId", "scenario-train"}, {"version", 1}, {"text", train}}}});
+  const json told = editor.published({train_uri})[train_uri];
+  ASSERT_EQ(told.size(), 1u) << told.dump(1);
+  EXPECT_EQ(told[0]["code"], 16);
+  EXPECT_EQ(told[0]["relatedInformation"][0]["location"]["uri"], "file://" + folder.path().string() + "/line.txt");
+  EXPECT_EQ(editor.request("shutdown", nullptr)["result"], nullptr);
+  editor.notify("exit", nullptr);
+  EXPECT_EQ(editor.server().wait_for(10s), 0);
+}
+
 TEST(LanguageServer, ExitWithoutShutdownOrAtTheEndOfItsInput) {
   const testing::TempFolder folder;
   {

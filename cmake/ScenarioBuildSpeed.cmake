@@ -57,6 +57,10 @@ function(scenario_test_program target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gtest_main)
   scenario_warnings(${target})
+  # A test program's own code is mostly GoogleTest's macros: a Release build
+  # compiles it at -O1, which takes about 60% of -O3's time. The libraries and
+  # programs under test keep the build type's own optimisation.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
   scenario_precompile_headers(${target} gtest ${arg_HEADERS})
   scenario_unity_build(${target})
 endfunction()

@@ -5,9 +5,11 @@
 #      and one pass of each benchmark;
 #   2. the Debian package made of that build, installed with apt-get, tried
 #      and removed (scripts/deb_stage.sh);
-#   3. an AddressSanitizer + UndefinedBehaviorSanitizer build with the same tests;
-#   4. a clang build of the programs, the unit tests and the import's tests;
-#   5. a short run of every fuzz target (scripts/fuzz.sh);
+#   3. the clang build: every program, test and fuzz target compiled by clang
+#      with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzzer's
+#      coverage (one tree, build/asan, serves stages 3 to 5);
+#   4. the sanitizer tests: stage 1's tests run in that build, with leak checks;
+#   5. a short run of every fuzz target of that build (scripts/fuzz.sh);
 #   6. the Windows programs, cross-built with MinGW-w64: their tests under
 #      wine, their files and messages held against the Linux programs', and
 #      their zip (scripts/windows_stage.sh);
@@ -32,7 +34,16 @@ case "${1:-}" in
 esac
 
 start=$SECONDS
-took() { echo "== $1 took $((SECONDS - stage_start)) s"; }
+# Each stage's wall time and the CPU time its processes used (user + system).
+cpu_seconds() { times | awk 'NR == 2 { print $1 " " $2 }' | sed 's/m/ /g; s/s//g' |
+  awk '{ printf "%d", $1 * 60 + $2 + $3 * 60 + $4 }'; }
+stage_cpu=0
+took() {
+  local cpu
+  cpu=$(cpu_seconds)
+  echo "== $1 took $((SECONDS - stage_start)) s ($((cpu - stage_cpu)) CPU-s)"
+  stage_cpu=$cpu
+}
 jobs=2  # the machine's two cores are shared
 
 stage_start=$SECONDS
@@ -62,21 +73,23 @@ stage_start=$SECONDS
 scripts/deb_stage.sh build/release
 took "Debian package"
 
+# One clang tree for the sanitizers, clang's warnings and the fuzz targets:
+# the libraries carry the fuzzer's coverage (only the fuzz targets link its
+# main), at -O1, which the sanitizers' own guides advise, with line tables
+# for their reports.
 stage_start=$SECONDS
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DSCENARIO_SANITIZE=ON -DSCENARIO_WERROR=ON >/dev/null
+CXX=clang++ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+  -DSCENARIO_SANITIZE=ON -DSCENARIO_FUZZ=ON -DSCENARIO_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"
+took "clang build with the sanitizers and the fuzz targets"
+
+stage_start=$SECONDS
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
-took "sanitizer build and tests"
+took "sanitizer tests"
 
 stage_start=$SECONDS
-CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Debug -DSCENARIO_WERROR=ON -DSCENARIO_BENCH=OFF >/dev/null
-cmake --build build/clang --target scenario_builder scenario_tool unit_tests import_tests -j "$jobs"
-ctest --test-dir build/clang -L unit --output-on-failure -j "$jobs"
-took "clang build and unit tests"
-
-stage_start=$SECONDS
-scripts/fuzz.sh 20
+scripts/fuzz.sh --build build/asan 20
 took "fuzzing"
 
 stage_start=$SECONDS

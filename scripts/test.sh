@@ -14,7 +14,8 @@
 #      wine, their files and messages held against the Linux programs', and
 #      their zip (scripts/windows_stage.sh);
 #   7. the editor extension: its grammar tests, its client against the
-#      language server, and its package (scripts/vscode_extension.sh).
+#      language server, and its package (scripts/vscode_extension.sh), made
+#      while stage 6 runs.
 # Every build here treats warnings as errors (SCENARIO_WERROR) and builds the
 # targets its stage runs. Screenshots of the windows land in build/*/screenshots/.
 #
@@ -92,12 +93,27 @@ stage_start=$SECONDS
 scripts/fuzz.sh --build build/asan 20
 took "fuzzing"
 
-stage_start=$SECONDS
-scripts/windows_stage.sh build/release/scenario_builder build/release/tools/scenario_tool
-took "Windows stage"
+# The editor extension needs only the Release build's tool: it is made and
+# tested while the Windows stage runs, which leaves a core idle much of the
+# time (the wine prefix, the programs under wine); its output follows that stage's.
+mkdir -p build
+extension_start=$SECONDS
+scripts/vscode_extension.sh >build/editor_extension.log 2>&1 &
+extension=$!
 
 stage_start=$SECONDS
-scripts/vscode_extension.sh
-took "editor extension"
+windows_status=0
+scripts/windows_stage.sh build/release/scenario_builder build/release/tools/scenario_tool || windows_status=$?
+took "Windows stage"
+
+stage_start=$extension_start
+extension_status=0
+wait "$extension" || extension_status=$?
+cat build/editor_extension.log
+took "editor extension (beside the Windows stage)"
+if [ "$windows_status" -ne 0 ] || [ "$extension_status" -ne 0 ]; then
+  echo "FAILED: the Windows stage ended with status $windows_status, the editor extension with $extension_status"
+  exit 1
+fi
 
 echo "== every test passed in $((SECONDS - start)) s"

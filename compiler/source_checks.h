@@ -18,6 +18,7 @@
 
 #include "compiler/build_errors.h"
 #include "compiler/diagnostics.h"
+#include "compiler/records_read.h"
 #include "compiler/route_model.h"
 #include "compiler/source_keywords.h"
 #include "source/input_error.h"
@@ -34,12 +35,6 @@ std::string quoted(std::string_view text);      // the text in double quotes
 
 // A field that holds a number where a keyword belongs.
 bool looks_like_number(std::string_view field);
-
-// A record as the diagnostics name it: its source and the place of its keyword.
-struct RecordRef {
-  SourceFile source = SourceFile::none;
-  SourcePlace place;
-};
 
 struct KmReferenceRecord {
   SourcePlace place;
@@ -78,6 +73,8 @@ class SourceChecks {
   std::array<std::optional<KmReferenceRecord>, 3> km_references;
   // Where station n's record stands, at n - 1.
   std::vector<SourcePlace> station_places;
+  // Every record read and placed, for the checks of the route as a whole.
+  RecordsRead records;
 
  private:
   std::vector<Diagnostic>& out_;
@@ -134,6 +131,12 @@ class RecordChecks {
   // About the record in hand.
   void warn(const std::string& message, std::optional<int32_t> position_m = {}, std::optional<int32_t> cell = {});
   std::string record_at(int64_t position) const;  // the record's keyword as written, "at 4000 m"
+
+  // The record in hand was read and placed: noted in `list` for the checks of the route as a whole.
+  template <typename Record>
+  void note_read(std::vector<Read<Record>>& list, Record record) {
+    list.push_back({std::move(record), {source_, fields_.place()}, shared_.records.next_sequence()});
+  }
 
   // The record's marker went into `cell`: it is noted as the holder, and told
   // when its position is off the 50 m cells or past the end of the line.

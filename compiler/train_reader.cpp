@@ -229,7 +229,7 @@ class TrainReader {
     if (const auto outcome = beyond_cells(position, kRecordReach)) return *outcome;
     const BuildErrorCode placed = place_code_point(model_, position, value);
     if (placed != BuildErrorCode::none) return fail(placed, position, failed::TakenCell{code_point_cell(position)});
-    notes_.code_point_placed(position);
+    notes_.code_point_placed(position, value);
     return Outcome::next;
   }
 

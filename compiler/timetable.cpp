@@ -1,0 +1,128 @@
+#include "compiler/timetable.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "compiler/train_placement.h"
+#include "compiler/value_codecs.h"
+
+namespace scenario {
+namespace {
+
+constexpr double kKmhPerMps = 3.6;
+
+// The speed limit in m/s over the metre that starts at `metre`: the cell's
+// line speed limit, or the speed of a slowdown over it when that is lower.
+double limit_mps(const RouteModel& model, int64_t metre) {
+  const auto cell = static_cast<size_t>(metre / kCellLength);
+  int32_t kmh = cell < model.cells.size() ? speed_limit_kmh(model.cells[cell]) : 0;
+  for (const SlowdownRow& slowdown : model.slowdowns) {
+    if (metre >= slowdown.start_m && metre < int64_t{slowdown.start_m} + slowdown.length_m) {
+      kmh = std::min(kmh, slowdown.speed_kmh);
+    }
+  }
+  return std::max(kmh, 0) / kKmhPerMps;
+}
+
+int32_t gradient_at(const RouteModel& model, int64_t metre) {
+  const auto cell = static_cast<size_t>(metre / kCellLength);
+  return cell < model.cells.size() ? gradient_per_mille(model.cells[cell]) : 0;
+}
+
+}  // namespace
+
+int32_t stopping_place_m(const TableRecord& station) {
+  if (const std::optional<int64_t> stop = station_stop_cell(station)) return static_cast<int32_t>(*stop * kCellLength);
+  return station.position;
+}
+
+std::optional<std::vector<double>> least_times_s(const RouteModel& model, int32_t from_m, int32_t to_m,
+                                                 const TrainModel& train) {
+  const int64_t metres = std::max<int64_t>(int64_t{to_m} - from_m, 0);
+  const auto n = static_cast<size_t>(metres);
+  std::vector<double> limit(n);   // over metre i, from from_m + i to the next
+  std::vector<double> speed(n + 1);  // at the start of metre i
+  for (size_t i = 0; i < n; ++i) {
+    limit[i] = limit_mps(model, from_m + static_cast<int64_t>(i));
+    if (limit[i] <= 0) return std::nullopt;
+  }
+  const double least_pulling = std::min(kLeastRate, train.acceleration_mps2);
+  const double least_braking = std::min(kLeastRate, train.braking_mps2);
+  const auto pulling = [&](size_t i) {
+    return std::max(train.acceleration_mps2 - gradient_pull_mps2(gradient_at(model, from_m + int64_t(i))),
+                    least_pulling);
+  };
+  const auto braking = [&](size_t i) {
+    return std::max(train.braking_mps2 + gradient_pull_mps2(gradient_at(model, from_m + int64_t(i))), least_braking);
+  };
+  // The fastest the train can be at each metre: no faster than the limits
+  // on either side, no faster than it can pull away from the start, and no
+  // faster than it can brake from for the stop at the end.
+  speed[0] = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double here = i + 1 < n ? std::min(limit[i], limit[i + 1]) : 0;
+    speed[i + 1] = std::min(here, std::sqrt(speed[i] * speed[i] + 2 * pulling(i)));
+  }
+  for (size_t i = n; i-- > 0;) speed[i] = std::min(speed[i], std::sqrt(speed[i + 1] * speed[i + 1] + 2 * braking(i)));
+
+  // Over each metre the rate is steady, so the mean speed is the mean of its ends.
+  std::vector<double> times(n + 1, 0.0);
+  for (size_t i = 0; i < n; ++i) {
+    const double ends = speed[i] + speed[i + 1];
+    // A single metre from rest to rest: half of it pulling away, half braking.
+    const double metre_s = ends > 0 ? 2 / ends : 2 * std::sqrt(1 / std::min(pulling(i), braking(i)));
+    times[i + 1] = times[i] + metre_s;
+  }
+  return times;
+}
+
+std::vector<Run> timetable_runs(const RouteModel& model, int32_t stations, const TrainModel& train) {
+  std::vector<TimedStation> timed;
+  for (int32_t number = 1; number <= stations && number < kTableRecords; ++number) {
+    const TableRecord& station = model.table[static_cast<size_t>(number)];
+    if (station.time == 0) continue;
+    const bool last = number == stations;
+    TimedStation entry{number, station.time, last ? 0 : station.byte2, stopping_place_m(station), false};
+    entry.stops = timed.empty() || last || entry.stop_s > 0;
+    timed.push_back(entry);
+  }
+
+  std::vector<Run> runs;
+  // The least times over each stretch from rest to rest, the timed stations run through on the way.
+  size_t rest = 0;
+  while (rest + 1 < timed.size()) {
+    size_t next_rest = rest + 1;
+    while (next_rest + 1 < timed.size() && !timed[next_rest].stops) ++next_rest;
+    const int32_t from_m = timed[rest].place_m;
+    const std::optional<std::vector<double>> times =
+        least_times_s(model, from_m, std::max(from_m, timed[next_rest].place_m), train);
+    const auto time_at = [&](const TimedStation& station) {
+      const int64_t index = std::clamp<int64_t>(int64_t{station.place_m} - from_m, 0,
+                                                static_cast<int64_t>(times->size()) - 1);
+      return (*times)[static_cast<size_t>(index)];
+    };
+    for (size_t i = rest; i < next_rest; ++i) {
+      Run run{timed[i], timed[i + 1], timed[i + 1].time_s - timed[i].time_s, std::nullopt};
+      if (times) {
+        run.running_s = static_cast<int32_t>(std::floor(std::max(time_at(run.to) - time_at(run.from), 0.0)));
+      }
+      runs.push_back(run);
+    }
+    rest = next_rest;
+  }
+  return runs;
+}
+
+std::vector<TimetableFinding> check_timetable(const std::vector<Run>& runs) {
+  std::vector<TimetableFinding> findings;
+  for (const Run& run : runs) {
+    if (run.scheduled_s < 0) {
+      findings.push_back({TimetableFinding::Kind::backwards, run});
+    } else if (const std::optional<int32_t> margin = run.margin_s(); margin && *margin < 0) {
+      findings.push_back({TimetableFinding::Kind::too_short, run});
+    }
+  }
+  return findings;
+}
+
+}  // namespace scenario

@@ -33,6 +33,9 @@ class AuthorChecks final : public AuthorSink {
   LineListener& line() override { return line_; }
   TrainListener& train() override { return train_; }
 
+  // Every record read and placed so far.
+  const RecordsRead& records() const { return shared_.records; }
+
  private:
   // The message of each failure, by what it is about.
   void record_failed(const Failure& failure);

@@ -76,7 +76,7 @@ std::optional<std::vector<double>> least_times_s(const RouteModel& model, int32_
   return times;
 }
 
-std::vector<Run> timetable_runs(const RouteModel& model, int32_t stations, const TrainModel& train) {
+std::vector<TimetableRun> timetable_runs(const RouteModel& model, int32_t stations, const TrainModel& train) {
   std::vector<TimedStation> timed;
   for (int32_t number = 1; number <= stations && number < kTableRecords; ++number) {
     const TableRecord& station = model.table[static_cast<size_t>(number)];
@@ -87,7 +87,7 @@ std::vector<Run> timetable_runs(const RouteModel& model, int32_t stations, const
     timed.push_back(entry);
   }
 
-  std::vector<Run> runs;
+  std::vector<TimetableRun> runs;
   // The least times over each stretch from rest to rest, the timed stations run through on the way.
   size_t rest = 0;
   while (rest + 1 < timed.size()) {
@@ -102,9 +102,12 @@ std::vector<Run> timetable_runs(const RouteModel& model, int32_t stations, const
       return (*times)[static_cast<size_t>(index)];
     };
     for (size_t i = rest; i < next_rest; ++i) {
-      Run run{timed[i], timed[i + 1], timed[i + 1].time_s - timed[i].time_s, std::nullopt};
+      TimetableRun run{timed[i], timed[i + 1], timed[i + 1].time_s - timed[i].time_s, std::nullopt};
       if (times) {
-        run.running_s = static_cast<int32_t>(std::floor(std::max(time_at(run.to) - time_at(run.from), 0.0)));
+        // Rounded down, past the last bits a sum of many metres leaves.
+        constexpr double kSumNoise = 1e-6;
+        run.running_s =
+            static_cast<int32_t>(std::floor(std::max(time_at(run.to) - time_at(run.from), 0.0) + kSumNoise));
       }
       runs.push_back(run);
     }
@@ -113,9 +116,9 @@ std::vector<Run> timetable_runs(const RouteModel& model, int32_t stations, const
   return runs;
 }
 
-std::vector<TimetableFinding> check_timetable(const std::vector<Run>& runs) {
+std::vector<TimetableFinding> check_timetable(const std::vector<TimetableRun>& runs) {
   std::vector<TimetableFinding> findings;
-  for (const Run& run : runs) {
+  for (const TimetableRun& run : runs) {
     if (run.scheduled_s < 0) {
       findings.push_back({TimetableFinding::Kind::backwards, run});
     } else if (const std::optional<int32_t> margin = run.margin_s(); margin && *margin < 0) {

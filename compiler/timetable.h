@@ -43,7 +43,7 @@ struct TimedStation {
 };
 
 // From one timed station to the next.
-struct Run {
+struct TimetableRun {
   TimedStation from;
   TimedStation to;
   int32_t scheduled_s = 0;  // the time of `to` less the time of `from`
@@ -56,7 +56,7 @@ struct Run {
     if (!running_s) return std::nullopt;
     return scheduled_s - *running_s - to.stop_s;
   }
-  bool operator==(const Run&) const = default;
+  bool operator==(const TimetableRun&) const = default;
 };
 
 // The runs between each two timed stations (a time not 0:00:00) among
@@ -65,7 +65,7 @@ struct Run {
 // time and at the last station, and runs through the others (timed or not)
 // without stopping. The time of the last station is its arrival, so its stop
 // time is not counted.
-std::vector<Run> timetable_runs(const RouteModel& model, int32_t stations, const TrainModel& train);
+std::vector<TimetableRun> timetable_runs(const RouteModel& model, int32_t stations, const TrainModel& train);
 
 // The least time, in seconds, from rest at `from_m` to rest at `to_m` and the
 // time it takes to each metre on the way (index 0 at `from_m`); none when a
@@ -79,11 +79,11 @@ struct TimetableFinding {
     too_short,  // the schedule leaves less than the running time and the stop
   };
   Kind kind = Kind::backwards;
-  Run run;
+  TimetableRun run;
 
   bool operator==(const TimetableFinding&) const = default;
 };
 
-std::vector<TimetableFinding> check_timetable(const std::vector<Run>& runs);
+std::vector<TimetableFinding> check_timetable(const std::vector<TimetableRun>& runs);
 
 }  // namespace scenario

@@ -91,13 +91,14 @@ BuildErrorCode stamp_reserved_slots(RouteModel& model) {
 }
 
 Compilation compile_sources(const SourceTexts& sources, const Identity& identity, bool with_plan,
-                            std::vector<Diagnostic>* diagnostics) {
+                            std::vector<Diagnostic>* diagnostics, const RailwaySettings& railway) {
   Compilation compilation;
   std::optional<AuthorChecks> checks;
-  if (diagnostics) checks.emplace(*diagnostics, compilation.model);
+  if (diagnostics) checks.emplace(*diagnostics, compilation.model, railway);
   AuthorSink& author = checks ? static_cast<AuthorSink&>(*checks) : AuthorSink::nobody();
   static_cast<SourceReading&>(compilation) = read_sources(sources, identity, with_plan, compilation.model, author);
   complete(compilation, author);
+  if (checks && compilation.status != CompileStatus::no_cells) checks->route_completed(compilation);
   return compilation;
 }
 

@@ -58,7 +58,7 @@ void LineChecks::general_field(const std::string& field, SourcePlace place, bool
     fields_.selects(field, place, true);
     // Each general record keeps one value: a later one replaces it.
     for (const LineGeneralKeyword& keyword : kLineGeneralRecords) {
-      if (keyword.match.selects(field)) note_read(shared_.records.settings, SettingRead{setting_of(keyword.record)});
+      if (keyword.match.selects(field)) note_read(shared_.records.settings, SettingRead{setting_of(keyword.record), fields_.keyword()});
     }
   } else {
     unread_field(field, place, /*in_general_section=*/true);

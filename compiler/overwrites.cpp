@@ -117,13 +117,15 @@ Overwrites find_overwrites(const RecordsRead& records, const RouteModel& model) 
   std::map<Setting, RecordRef> settings;
   for (const auto& setting : records.settings) {
     const auto earlier = settings.find(setting.record.setting);
-    if (earlier != settings.end()) found.settings.push_back({setting.record.setting, setting.at, earlier->second});
+    if (earlier != settings.end()) {
+      found.settings.push_back({setting.record.setting, setting.record.keyword, setting.at, earlier->second});
+    }
     settings[setting.record.setting] = setting.at;
   }
 
   for (const auto& slowdown : records.slowdowns) {
     const SlowdownCells cells = slowdown_cells(slowdown.record);
-    if (cells.end == cells.start) found.slowdown_ends.push_back({slowdown.at, slowdown.record.length_m, cells.start});
+    if (cells.end == cells.start) found.slowdown_ends.push_back({slowdown.at, slowdown.record.start_m, slowdown.record.length_m, cells.start});
   }
   return found;
 }

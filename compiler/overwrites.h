@@ -9,6 +9,7 @@
 // placed, with the cell rules of their placement.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "compiler/records_read.h"
@@ -51,6 +52,7 @@ struct MarkerReplaced {
 // A second record of a kind the scenario keeps once.
 struct SettingReplaced {
   Setting setting = Setting::route_length;
+  std::string keyword;  // the later record's, as written (UTF-8)
   RecordRef later;
   RecordRef earlier;
 
@@ -60,6 +62,7 @@ struct SettingReplaced {
 // A slowdown whose end board falls in its start board's cell, where the start board replaces it.
 struct SlowdownEndReplaced {
   RecordRef slowdown;
+  int32_t start_m = 0;
   int32_t length_m = 0;
   int64_t cell = 0;
 

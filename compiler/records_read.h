@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "compiler/build_errors.h"
@@ -77,6 +78,7 @@ enum class Setting : uint8_t {
 
 struct SettingRead {
   Setting setting = Setting::route_length;
+  std::string keyword;  // as written, UTF-8
 };
 
 struct RecordsRead {
@@ -91,9 +93,6 @@ struct RecordsRead {
   std::vector<Read<SlowdownRecord>> slowdowns;  // with all their boards in place
   std::vector<Read<CodePointRead>> code_points;
   std::vector<Read<StationRead>> stations;
-  // The train source was read to its end, and the speed limits and adhesion
-  // written into every cell up to the last ones.
-  bool train_read_whole = false;
 
   int64_t next_sequence() { return sequence_++; }
   // The station of that number, when it was placed.

@@ -153,6 +153,8 @@ class RecordChecks {
 };
 
 std::string metres(int64_t value);  // "4000 m"
+// station 3 "B"
+std::string station_named(int32_t number, const TableRecord& station);
 // The multiples of `step` on either side of `value`: "950 or 1000".
 std::string multiples_around(int32_t value, int32_t step);
 

@@ -46,7 +46,7 @@ void TrainChecks::keyword_field(const std::string& field, SourcePlace place, boo
     for (const TrainKeyword& keyword : kTrainRecords) {
       if (!keyword.match.selects(field)) continue;
       if (const std::optional<Setting> setting = setting_of(keyword.record)) {
-        note_read(shared_.records.settings, SettingRead{*setting});
+        note_read(shared_.records.settings, SettingRead{*setting, fields_.keyword()});
       }
     }
     return;
@@ -63,7 +63,6 @@ void TrainChecks::keyword_field(const std::string& field, SourcePlace place, boo
 }
 
 void TrainChecks::end_of_file() {
-  shared_.records.train_read_whole = true;
   if (!any_speed_row_) {
     shared_.warn(
         SourceFile::train, std::nullopt,

@@ -9,7 +9,6 @@
 namespace scenario {
 namespace {
 
-constexpr int32_t kWarningDistance = 1200;  // metres from the warning board to the slowdown
 constexpr int32_t kWarnedFrom = 1500;       // slowdowns nearer the start get no warning board
 
 constexpr int32_t kStationSpacing = 350;     // clear track between one station's end and the next one's start

@@ -53,6 +53,7 @@ struct SlowdownCells {
   int64_t first_orientation = 0;  // the nearest of them; the others stand in the three cells before it
 };
 inline constexpr int kOrientationBoards = 4;
+inline constexpr int32_t kWarningDistance = 1200;  // metres from the warning board to the slowdown
 
 SlowdownCells slowdown_cells(const SlowdownRecord& slowdown);
 

@@ -11,6 +11,7 @@
 #include "platform/native_file_store.h"
 #include "tools/diagnostic_output.h"
 #include "tools/documents_command.h"
+#include "tools/timetable_text.h"
 #include "tools/utf8_paths.h"
 
 namespace scenario {
@@ -28,10 +29,14 @@ int run_check(const CheckRequest& request) {
     // The names only label the compiled files and the papers, which a check does not write.
     const Identity identity = ascii_identity("check", "0");
     const Compilation compilation = compile_sources(SourceTexts{{sources.line_text, {}}, {sources.train_text, {}}},
-                                                    identity, request.plan, &diagnostics);
+                                                    identity, request.plan, &diagnostics, {request.train, {}});
     // The crew sheet, read beside the route: its own mistakes and what the papers could not show.
     if (crew_text) crew_documents_told(compilation, identity, crew_text, diagnostics);
     show_diagnostics(diagnostics, sources, request.json);
+    if (request.timetable) {
+      std::fputs(timetable_text(compilation, request.train).c_str(), stdout);
+      std::fflush(stdout);
+    }
     // A fatal report or a route without cells comes with its build error told.
     const bool errors = compilation.error.is_set() || compilation.status != CompileStatus::compiled ||
                         count_of(diagnostics, Severity::error) > 0;
@@ -57,6 +62,10 @@ ToolCommand add_check_command(CLI::App& app, int& status) {
       "  FILE:LINE:COLUMN: error N: MEANING: what to fix     (or: warning: ...)\n"
       "followed by the source line, a caret under the field and where it lands on the route.\n"
       "With --crew, the crew sheet is read beside them and told the same way (docs/crew_sheet.md).\n"
+      "Beyond the form, the railway checks (docs/railway_checks.md): records that replace what an earlier\n"
+      "one wrote, line speeds against curves, speed boards and slowdowns, and the timetable against the\n"
+      "least running times of a train pulling away at --accel and braking at --brake on level track;\n"
+      "--timetable prints those running times, a row per run, on standard output.\n"
       "With --json: one JSON array on standard output, each element with file, line, column, severity\n"
       "(\"error\"/\"warning\"), code (the build error number, null for a warning), message and position_m.\n"
       "Exit status: 0 no build error (warnings allowed); 2 a build error or a crew sheet error, or with\n"
@@ -66,7 +75,12 @@ ToolCommand add_check_command(CLI::App& app, int& status) {
   check->add_option("--crew", request->crew_sheet, "a crew sheet to check beside the sources")->check(existing_file());
   check->add_flag("--no-plan", *no_plan, "read as a compile without the line plan would (curve rows not read)");
   check->add_flag("--strict", request->strict, "count warnings as errors (exit status 2)");
-  check->add_flag("--json", request->json, "print the diagnostics as one JSON array on standard output");
+  CLI::Option* json =
+      check->add_flag("--json", request->json, "print the diagnostics as one JSON array on standard output");
+  check->add_flag("--timetable", request->timetable,
+                  "print the timetable's runs with their least running times and margins on standard output")
+      ->excludes(json);
+  add_train_options(*check, request->train);
   check->callback([request, no_plan, &status] {
     request->plan = !*no_plan;
     status = run_check(*request);

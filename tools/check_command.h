@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "compiler/timetable.h"
 #include "tools/tool_command.h"
 
 namespace scenario {
@@ -21,6 +22,8 @@ struct CheckRequest {
   bool plan = true;
   bool strict = false;  // warnings count as errors
   bool json = false;
+  bool timetable = false;  // the timetable's runs as a table on standard output
+  TrainModel train;        // what the timetable's running times are worked out for
 };
 
 // Gives kCheckPassed when there is no build error nor crew sheet error

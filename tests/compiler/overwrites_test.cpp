@@ -96,8 +96,8 @@ TEST(Overwrites, ARecordKeptOnceReplacedByALaterOne) {
       train_with({"numero vetture, 4", "orologio, 10, 0, 0", "numero vetture, 5"}));
   ASSERT_FALSE(route.reading.error.is_set());
   const std::vector<SettingReplaced> expected = {
-      {Setting::km_reference_one, {SourceFile::line, {5, 1}}, {SourceFile::line, {3, 1}}},
-      {Setting::cars, train_line(8), train_line(6)},
+      {Setting::km_reference_one, "progressiva chilometrica uno", {SourceFile::line, {5, 1}}, {SourceFile::line, {3, 1}}},
+      {Setting::cars, "numero vetture", train_line(8), train_line(6)},
   };
   EXPECT_EQ(find_overwrites(route.records, route.model).settings, expected);
 }
@@ -108,7 +108,7 @@ TEST(Overwrites, ASlowdownShorterThanHalfACellLosesItsEndBoard) {
   ASSERT_FALSE(route.reading.error.is_set());
   // 20 m keeps the end board in cell 61 (61.4 rounds down); 25 m takes it to cell 82 (81.5 to the even 82).
   EXPECT_EQ(find_overwrites(route.records, route.model).slowdown_ends,
-            (std::vector<SlowdownEndReplaced>{{train_line(6), 20, 61}}));
+            (std::vector<SlowdownEndReplaced>{{train_line(6), 3000, 20, 61}}));
 }
 
 TEST(Overwrites, TheBuiltInScenarioWritesOverNothing) {

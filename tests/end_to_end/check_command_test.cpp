@@ -124,7 +124,8 @@ TEST(Diagnostics, AsJsonOnCheckAndCompile) {
   const auto compiled = author.run({"compile", "--line", "line.txt", "--train", "train.txt", "--name", "N",
                                     "--train-number", "1", "--out", "out", "--json"});
   EXPECT_EQ(compiled.status, 2);
-  EXPECT_TRUE(fs::exists(author.folder() / "out" / "N_1.dat"));
+  // The files would keep the error: none is written.
+  EXPECT_FALSE(fs::exists(author.folder() / "out"));
 
   const nlohmann::json expected = nlohmann::json::parse(R"([
     {"file": "line.txt", "line": 5, "column": 1, "severity": "error", "code": 15,

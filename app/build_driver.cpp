@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -100,9 +101,12 @@ int run_build(Platform& platform) {
     recorded = compilation.error;
   } catch (const FileError& e) {
     return stop_run(platform, e.what());
+  } catch (const std::bad_alloc&) {
+    // Memory running out while the files are encoded is the machine's limit,
+    // not a fault of ours: said like a file that could not be written.
+    return stop_run(platform, "out of memory");
   } catch (const std::exception& e) {
-    // Memory running out while the files are encoded, or a fault of ours:
-    // said like a file that could not be written, never a crash without a word.
+    // A fault of ours: said, never a crash without a word.
     return stop_run(platform, std::string("internal fault: ") + e.what());
   }
   if (recorded.is_set()) {

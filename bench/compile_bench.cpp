@@ -78,7 +78,8 @@ void BM_Whole(benchmark::State& state, RouteMaker make) {
   const ScenarioFolder out{folder.path().string(), '/'};
   NativeFileStore files;
   for (auto _ : state) {
-    const SourceTexts sources{{files.read(line_path), {}}, {files.read(train_path), {}}};
+    const SourceTexts sources{{files.read(line_path, kLargestSourceBytes), {}},
+                              {files.read(train_path, kLargestSourceBytes), {}}};
     const Compilation compilation = compile_sources(sources, route.identity, /*with_plan=*/true);
     if (compilation.status != CompileStatus::compiled || compilation.error.is_set()) {
       state.SkipWithError("the route did not compile cleanly");

@@ -5,11 +5,13 @@ function(scenario_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wconversion -Wsign-conversion)
   if(SCENARIO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
-    # g++ 12 at -O3 warns of overlapping copies inside std::string's own
-    # operator+ (a literal before a string); the copies do not overlap. The
-    # warning stays shown, it just does not stop the build.
+    # g++ 12 at -O3 warns of overlapping copies, and of copies past any
+    # object's size, inside std::string's own operator+ and append, where
+    # inlining (a unity batch's more than a lone file's) shows it bounds it
+    # cannot prove; the copies are within their strings. The warnings stay
+    # shown, they just do not stop the build.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-      target_compile_options(${target} PRIVATE -Wno-error=restrict)
+      target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=stringop-overflow)
     endif()
   endif()
 endfunction()

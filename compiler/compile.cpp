@@ -46,7 +46,7 @@ SourceText load_source(FileStore& files, const std::string& path) {
   SourceText text;
   if (!files.is_regular_file(path)) return text;
   try {
-    text.bytes = files.read(path);
+    text.bytes = files.read(path, kLargestSourceBytes);
   } catch (const FileError& failure) {
     text.failure = failure.what();
   }

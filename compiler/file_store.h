@@ -4,6 +4,7 @@
 // The platform backends implement it with their operating system's calls;
 // tests use one that keeps the files in memory.
 
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,35 @@ class FileError : public std::runtime_error {
   std::string operation_;
   std::string path_;
   std::string reason_;
+};
+
+// A file refused before a byte of it was read: it holds more than the reader
+// allows for its kind.
+class FileTooLarge : public FileError {
+ public:
+  FileTooLarge(std::string path, uint64_t size, uint64_t largest)
+      : FileError("read", std::move(path),
+                  std::to_string(size) + " bytes, more than the " + std::to_string(largest) + " bytes allowed"),
+        size_(size),
+        largest_(largest) {}
+  uint64_t size() const { return size_; }
+  uint64_t largest() const { return largest_; }
+
+ private:
+  uint64_t size_;
+  uint64_t largest_;
+};
+
+// A bound for `FileStore::read` that lets a regular file of any size through,
+// for readers that hold what they take to limits of their own.
+inline constexpr uint64_t kAnySize = UINT64_MAX;
+
+// What stands at a path.
+enum class PathKind {
+  missing,
+  file,    // a regular file
+  folder,
+  other,   // a named pipe, a device, a socket: nothing to read whole or write into
 };
 
 // One file's new contents, for replacing several files together.
@@ -65,8 +95,15 @@ class FileStore {
   // True when `path` names an existing normal file (not a folder, not a device).
   virtual bool is_regular_file(const std::string& path) = 0;
 
-  // The whole file as bytes. Throws FileError.
-  virtual std::string read(const std::string& path) = 0;
+  // What `path` names, links followed.
+  virtual PathKind kind_of(const std::string& path) = 0;
+
+  // The whole file as bytes. A path that names no regular file (a folder, a
+  // named pipe, a device) is refused before anything is read, with a
+  // FileError that says what it names, and so is a file of more than
+  // `largest` bytes, with FileTooLarge: a pipe would keep the reading
+  // waiting, a device or an outsize file fill the memory. Throws FileError.
+  virtual std::string read(const std::string& path, uint64_t largest) = 0;
 
   // Deletes `path`; a file that is already gone is not an error. Throws FileError.
   virtual void remove(const std::string& path) = 0;

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory_resource>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -82,8 +83,11 @@ class RoutePlan {
   // Where coordinate 1 begins: while the plan is filled, where the longest
   // file has it; once finished, right behind coordinate 0.
   size_t second_run_ = 0;
-  // From the default memory resource: a program may serve large blocks in huge pages.
-  std::pmr::vector<char> bytes_;
+  // From the default memory resource: a program may serve large blocks in huge
+  // pages. A string, so that its bytes are cleared and given back as one
+  // block: a vector with this allocator clears and ends them one at a time,
+  // which under the sanitizers cost more than computing the plan.
+  std::pmr::string bytes_;
 };
 
 inline size_t RoutePlan::filled_bytes(int32_t metres) const {

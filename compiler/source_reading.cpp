@@ -1,6 +1,7 @@
 #include "compiler/source_reading.h"
 
 #include <exception>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -88,6 +89,10 @@ SourceReading read_sources(const SourceTexts& sources, const Identity& identity,
   } catch (const FileError& failure) {
     // A source that cannot be deleted once read.
     fail_reading(context, reading, reading_now, failure.what());
+    if (reading_now == SourceFile::line) train_not_read();
+  } catch (const std::bad_alloc&) {
+    // The machine's limit, not a fault of ours: a failed reading like any other.
+    fail_reading(context, reading, reading_now, "out of memory while reading");
     if (reading_now == SourceFile::line) train_not_read();
   } catch (const std::exception& failure) {
     fail_internally(context, reading, reading_now, failure.what());

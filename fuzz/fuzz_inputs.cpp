@@ -119,12 +119,15 @@ std::string read_crew_sheet_input(std::string_view input) {
 }
 
 std::string compile_input(std::string_view input) {
-  if (input.empty()) return {};
-  const bool with_plan = (static_cast<unsigned char>(input.front()) & 1) != 0;
-  const std::string_view sources = input.substr(1);
+  if (input.size() < 2) return {};
+  const bool with_plan = (static_cast<unsigned char>(input[0]) & 1) != 0;
+  const int route_steps = static_cast<unsigned char>(input[1]);
+  const std::string_view sources = input.substr(2);
   const size_t split = sources.find('\0');
   SourceTexts texts;
-  texts.line.bytes = std::string(sources.substr(0, split));
+  texts.line.bytes = route_steps == 0 ? std::string()
+                                      : "[generale]\r\nlunghezza percorso, " + std::to_string(route_steps * 50) + "\r\n";
+  texts.line.bytes->append(sources.substr(0, split));
   texts.train.bytes = split == std::string_view::npos ? std::string() : std::string(sources.substr(split + 1));
 
   // The author tool's checks ride along where bit 1 asks: they must not

@@ -10,13 +10,18 @@
 
 namespace scenario::fuzzing {
 
-// The whole compile of one input: the low bit of byte 0 chooses whether the
-// plan is compiled, bit 1 whether the author tool's checks run along; the
-// rest is the line source up to the first NUL byte and the train source after
-// it. Encodes every compiled file of a finished route. Fails on error 25 from
-// a fault of ours, on a compiled file of the wrong size, and, with the checks,
-// on a last error told that is not the one the compile holds or a diagnostic
-// that names a line the source does not have.
+// The whole compile of one input. Byte 0 holds two flags: bit 0 asks for the
+// plan, bit 1 for the author tool's checks along. Byte 1 chooses the route:
+// 0 takes the line source as it stands; k from 1 to 255 puts a route of
+// k × 50 m (up to 12,750 m) before it, as "[generale]" and a route length
+// record, so that the line part holds what follows them: most inputs then
+// compile a short route and a short plan, many times a second, while a
+// route of any length stays one record away. The rest is the line source up
+// to the first NUL byte and the train source after it. Encodes every
+// compiled file of a finished route. Fails on error 25 from a fault of ours,
+// on a compiled file of the wrong size, and, with the checks, on a last
+// error told that is not the one the compile holds or a diagnostic that
+// names a line the source does not have.
 std::string compile_input(std::string_view input);
 
 // Reads one input as a source of fields, a keyword, a number of each width

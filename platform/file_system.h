@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/file_store.h"
+
 namespace scenario {
 
 // What one call did: nothing to say when it worked, otherwise the kind of
@@ -18,6 +20,8 @@ struct CallStatus {
     ok,
     name_taken,     // the name asked for already exists
     not_supported,  // this file system cannot do it; another way may work
+    not_a_file,     // read: the path names a folder, a pipe or a device; the reason says which
+    too_large,      // read: the file holds more bytes than the reader allows
     failed,
   };
   Code code = Code::ok;
@@ -67,10 +71,14 @@ class FileSystem {
   // Deletes the name `path`; a name already gone is not a failure.
   virtual CallStatus remove(const std::string& path) = 0;
 
-  // The whole file `path`.
-  virtual CallStatus read(const std::string& path, std::string& bytes) = 0;
+  // The whole file `path`, when it is a regular file of at most `largest`
+  // bytes. Otherwise nothing is read: not_a_file, or too_large with the
+  // file's size in `size`. Opening a named pipe does not wait for a writer.
+  virtual CallStatus read(const std::string& path, uint64_t largest, std::string& bytes, uint64_t& size) = 0;
   // True when `path` names an existing normal file (not a folder, not a device).
   virtual bool is_regular_file(const std::string& path) = 0;
+  // What `path` names, links followed.
+  virtual PathKind kind_of(const std::string& path) = 0;
 };
 
 }  // namespace scenario

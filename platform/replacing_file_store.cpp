@@ -155,9 +155,13 @@ void ReplacingFileStore::replace_working_files(std::span<const NewFile> files) {
 
 bool ReplacingFileStore::is_regular_file(const std::string& path) { return system_.is_regular_file(path); }
 
-std::string ReplacingFileStore::read(const std::string& path) {
+PathKind ReplacingFileStore::kind_of(const std::string& path) { return system_.kind_of(path); }
+
+std::string ReplacingFileStore::read(const std::string& path, uint64_t largest) {
   std::string bytes;
-  const CallStatus status = system_.read(path, bytes);
+  uint64_t size = 0;
+  const CallStatus status = system_.read(path, largest, bytes, size);
+  if (status.code == CallStatus::Code::too_large) throw FileTooLarge(path, size, largest);
   if (!status.ok()) throw FileError("read", path, status.reason);
   return bytes;
 }

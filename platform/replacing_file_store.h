@@ -34,7 +34,8 @@ class ReplacingFileStore : public FileStore {
   void replace_together(std::span<const NewFile> files) override;
   void replace_working_files(std::span<const NewFile> files) override;
   bool is_regular_file(const std::string& path) override;
-  std::string read(const std::string& path) override;
+  PathKind kind_of(const std::string& path) override;
+  std::string read(const std::string& path, uint64_t largest) override;
   void remove(const std::string& path) override;
 
  private:

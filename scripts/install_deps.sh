@@ -16,6 +16,9 @@ packages=(
   librsvg2-bin
   # peak memory for scripts/bench.sh (/usr/bin/time)
   time
+  # the Debian package: man pages made from --help, its dependencies computed
+  # (dpkg-shlibdeps), its man pages and completion checked once installed
+  help2man dpkg-dev man-db bash-completion
   # the Linux desktop: FLTK on X11, linked in from its static library, over the
   # desktop's own X libraries (those FLTK calls need their development files to link)
   libfltk1.3-dev libx11-dev libxext-dev libxft-dev libfontconfig-dev libxrender-dev libxfixes-dev

@@ -19,10 +19,10 @@ linux_builder="$(realpath "${1:-build/release/scenario_builder}")"
 linux_tool="$(realpath "${2:-build/release/tools/scenario_tool}")"
 build=build/windows
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCENARIO_WERROR=ON >/dev/null
-cmake --build "$build" -j 2
+  -DCMAKE_BUILD_TYPE=Release -DSCENARIO_WERROR=ON >/dev/null
 
 # A new wine prefix each run: nothing of an earlier run or of the user's own.
+# It is made while the programs compile, which keeps a core busy only part of the time.
 export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
@@ -30,12 +30,18 @@ mkdir -p "$WINEPREFIX"
 # services would otherwise hold CTest's pipes, and each test would wait on them.
 wineserver --persistent
 trap 'wineserver --kill' EXIT
-wineboot --init >/dev/null 2>&1
-# Debian's wine does not find its own fonts unless they are in the prefix.
-cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-# Without a window manager every managed window costs about two seconds.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
-wine cmd /c exit
+make_prefix() {
+  wineboot --init >/dev/null 2>&1
+  # Debian's wine does not find its own fonts unless they are in the prefix.
+  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+  # Without a window manager every managed window costs about two seconds.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+  wine cmd /c exit
+}
+make_prefix &
+prefix_made=$!
+cmake --build "$build" -j 2
+wait "$prefix_made"
 
 # Rarely (once in about 2000 starts here) a program under wine ends at once
 # with nothing said; a test that fails is run once more. The same tests run
@@ -268,3 +274,16 @@ if [ "$tool_failures" -ne 0 ]; then
   echo "FAILED: $tool_failures checks of the Windows tool"
   exit 1
 fi
+
+# The zip for Windows users: both programs, the docs and a README.
+rm -rf "$build/packages"
+cpack --config "$build/CPackConfig.cmake" -G ZIP -B "$build/packages" >/dev/null
+zip_file="$(echo "$build"/packages/scenario-builder_*_windows-x86_64.zip)"
+listed="$(cmake -E tar tf "$zip_file")"
+for file in bin/scenario_builder.exe bin/scenario_tool.exe README.txt docs/line_source.md docs/train_source.md; do
+  if ! grep -q "/$file\$" <<<"$listed"; then
+    echo "FAILED: $(basename "$zip_file") lacks $file"
+    exit 1
+  fi
+done
+echo "Windows zip: $(basename "$zip_file") holds both programs, the docs and a README"

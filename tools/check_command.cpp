@@ -23,7 +23,7 @@ int run_check(const CheckRequest& request) {
     std::optional<std::string> crew_text;
     if (!request.crew_sheet.empty()) {
       sources.crew_path = request.crew_sheet;
-      crew_text = sources.crew_text = files.read(request.crew_sheet);
+      crew_text = sources.crew_text = files.read(request.crew_sheet, kLargestSourceBytes);
     }
     std::vector<Diagnostic> diagnostics;
     // The names only label the compiled files and the papers, which a check does not write.

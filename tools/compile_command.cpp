@@ -50,6 +50,13 @@ int run_compile(const CompileRequest& request) {
     complain("the output folder is empty: name a folder, \".\" for this one");
     return kNothingCompiled;
   }
+  NativeFileStore files;
+  // The compiled files go into a folder: a file of that name is refused before anything is read.
+  if (const PathKind out = files.kind_of(request.output_folder); out != PathKind::missing && out != PathKind::folder) {
+    complain("the output folder " + request.output_folder + " is " +
+             (out == PathKind::file ? "a file" : "not a folder") + ": name a folder, new or existing");
+    return kNothingCompiled;
+  }
   const Identity& identity = *typed;
   std::vector<std::string> output_names;
   if (request.plan) output_names.push_back(line_plan_file_name(identity));
@@ -63,7 +70,6 @@ int run_compile(const CompileRequest& request) {
     }
   }
 
-  NativeFileStore files;
   try {
     // The author's sources are read, never changed: the compile works on their texts.
     const AuthorSources sources = read_author_sources(files, request.line_source, request.train_source);

@@ -122,17 +122,13 @@ void add_folder(CompiledPaths& paths, const fs::path& folder) {
 }
 
 std::string read_checked(const std::string& path, CompiledFile file) {
-  std::error_code error;
-  const uintmax_t size = fs::file_size(utf8_path(path), error);
-  if (error) throw UnreadableScenario("cannot read " + path + ": " + error.message());
-  if (size > largest_file(file)) {
-    throw UnreadableScenario(path + ": " + std::string(compiled_file_name(file)) + " of " + std::to_string(size) +
-                             " bytes, larger than any compile writes (" + std::to_string(largest_file(file)) +
-                             " bytes at most)");
-  }
   try {
     NativeFileStore files;
-    return files.read(path);
+    return files.read(path, largest_file(file));
+  } catch (const FileTooLarge& e) {
+    throw UnreadableScenario(path + ": " + std::string(compiled_file_name(file)) + " of " + std::to_string(e.size()) +
+                             " bytes, larger than any compile writes (" + std::to_string(e.largest()) +
+                             " bytes at most)");
   } catch (const FileError& e) {
     throw UnreadableScenario(e.what());
   }

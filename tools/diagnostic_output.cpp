@@ -79,8 +79,22 @@ std::string diagnostics_json(const std::vector<Diagnostic>& diagnostics, const A
   return list.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
+namespace {
+
+std::string read_source(FileStore& files, const std::string& path) {
+  try {
+    return files.read(path, kLargestSourceBytes);
+  } catch (const FileTooLarge& e) {
+    throw FileError("read", path,
+                    "a file of " + std::to_string(e.size()) + " bytes, larger than any scenario source needs (" +
+                        std::to_string(e.largest()) + " bytes at most)");
+  }
+}
+
+}  // namespace
+
 AuthorSources read_author_sources(FileStore& files, const std::string& line_path, const std::string& train_path) {
-  return AuthorSources{line_path, train_path, files.read(line_path), files.read(train_path), {}, {}};
+  return AuthorSources{line_path, train_path, read_source(files, line_path), read_source(files, train_path), {}, {}};
 }
 
 void show_diagnostics(const std::vector<Diagnostic>& diagnostics, const AuthorSources& sources, bool json) {

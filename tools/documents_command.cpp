@@ -48,7 +48,7 @@ bool is_source(const fs::path& output, const DocumentsRequest& request) {
   return false;
 }
 
-std::string plural(size_t count, const std::string& noun) {
+std::string plural_of(size_t count, const std::string& noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
@@ -97,12 +97,12 @@ int run_documents(const DocumentsRequest& request) {
     // The author's files are read, never changed.
     AuthorSources sources{request.line_source,
                           request.train_source,
-                          files.read(request.line_source),
-                          files.read(request.train_source),
+                          files.read(request.line_source, kLargestSourceBytes),
+                          files.read(request.train_source, kLargestSourceBytes),
                           request.crew_sheet,
                           ""};
     std::optional<std::string> crew_text;
-    if (!request.crew_sheet.empty()) crew_text = sources.crew_text = files.read(request.crew_sheet);
+    if (!request.crew_sheet.empty()) crew_text = sources.crew_text = files.read(request.crew_sheet, kLargestSourceBytes);
 
     std::vector<Diagnostic> diagnostics;
     const Compilation compilation = compile_sources(SourceTexts{{sources.line_text, {}}, {sources.train_text, {}}},
@@ -133,10 +133,10 @@ int run_documents(const DocumentsRequest& request) {
 
     std::string summary =
         "crew documents: train card of " +
-        plural(static_cast<size_t>(documents->train_card.line_count() / kTrainCardPageLines), "page") +
+        plural_of(static_cast<size_t>(documents->train_card.line_count() / kTrainCardPageLines), "page") +
         ", slowdown order of " +
-        plural(static_cast<size_t>(documents->slowdown_order.line_count() / kSlowdownOrderPageLines), "page") +
-        ", notes of " + plural(static_cast<size_t>(documents->notes.line_count()), "line") + "; 3 files written to " +
+        plural_of(static_cast<size_t>(documents->slowdown_order.line_count() / kSlowdownOrderPageLines), "page") +
+        ", notes of " + plural_of(static_cast<size_t>(documents->notes.line_count()), "line") + "; 3 files written to " +
         request.output_folder;
     if (count_of(diagnostics, Severity::warning) > 0) summary += " (" + count_text(diagnostics) + ")";
     std::fprintf(stderr, "%s\n", summary.c_str());

@@ -54,7 +54,7 @@ std::string shell_word(const std::string& word) {
 std::optional<import::TrackInput> read_track(FileStore& files, const ImportRequest& request,
                                              import::ImportMessages& messages) {
   if (!request.gpx.empty()) {
-    const import::GpxReading reading = import::read_gpx(files.read(request.gpx));
+    const import::GpxReading reading = import::read_gpx(files.read(request.gpx, kAnySize));
     if (reading.failure) {
       messages.push_back({MessageLevel::error,
                           request.gpx,
@@ -165,7 +165,7 @@ int run_import(const ImportRequest& request) {
     std::unique_ptr<import::ElevationModel> elevations;
     if (!request.dem.empty()) {
       std::vector<import::RasterInput> rasters;
-      for (const std::string& path : request.dem) rasters.push_back({file_name_of(path), files.read(path)});
+      for (const std::string& path : request.dem) rasters.push_back({file_name_of(path), files.read(path, kAnySize)});
       std::optional<import::RasterFailure> failure;
       elevations = import::ElevationModel::open(std::move(rasters), failure);
       if (!elevations) {

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,12 @@ int run_tool(const std::vector<std::string>& arguments) {
   } catch (const CLI::ParseError& e) {
     tool.exit(e);
     return cannot_run_status(tool, commands);
+  } catch (const std::bad_alloc&) {
+    // The machine's limit, not a fault of ours: said as such.
+    std::fputs("scenario_tool: out of memory\n", stderr);
+    return cannot_run_status(tool, commands);
   } catch (const std::exception& e) {
-    // Memory running out, or a fault of ours: said, never a crash without a word.
+    // A fault of ours: said, never a crash without a word.
     std::fprintf(stderr, "scenario_tool: internal fault: %s\n", e.what());
     return cannot_run_status(tool, commands);
   }
@@ -79,8 +84,12 @@ int main(int argc, char** argv) {
   scenario::use_large_blocks_for_the_route();
   try {
     return run_tool(scenario::utf8_arguments(argc, argv));
+  } catch (const std::bad_alloc&) {
+    // Memory running out before any command was known: the machine's limit, said as such.
+    std::fputs("scenario_tool: out of memory\n", stderr);
+    return kToolCannotRun;
   } catch (const std::exception& e) {
-    // Memory running out before any command was known.
+    // A fault of ours before any command was known.
     std::fprintf(stderr, "scenario_tool: internal fault: %s\n", e.what());
     return kToolCannotRun;
   }

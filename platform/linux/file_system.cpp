@@ -99,10 +99,40 @@ CallStatus LinuxFileSystem::remove(const std::string& path) {
   return ::unlink(path.c_str()) == 0 || errno == ENOENT ? CallStatus::done() : refusal();
 }
 
-CallStatus LinuxFileSystem::read(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return refusal();
+namespace {
+
+// What a file that is not a regular one is, in an author's words.
+const char* kind_named(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder, not a file";
+  if (S_ISFIFO(mode)) return "a named pipe, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
+  if (S_ISSOCK(mode)) return "a socket, not a file";
+  return "not a regular file";
+}
+
+}  // namespace
+
+CallStatus LinuxFileSystem::read(const std::string& path, uint64_t largest, std::string& bytes, uint64_t& size) {
   bytes.clear();
+  // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return refusal();
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const CallStatus status = refusal();
+    ::close(fd);
+    return status;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return CallStatus::refused(Code::not_a_file, kind_named(info.st_mode));
+  }
+  size = static_cast<uint64_t>(info.st_size);
+  if (size > largest) {
+    ::close(fd);
+    return CallStatus::refused(Code::too_large, "");
+  }
+  bytes.reserve(static_cast<size_t>(size));
   char chunk[65536];
   for (;;) {
     const ssize_t got = ::read(fd, chunk, sizeof chunk);
@@ -110,18 +140,35 @@ CallStatus LinuxFileSystem::read(const std::string& path, std::string& bytes) {
       if (errno == EINTR) continue;
       const CallStatus status = refusal();
       ::close(fd);
+      bytes.clear();
       return status;
     }
     if (got == 0) break;
+    // A file that grows while it is read is held to the same bound.
+    if (bytes.size() + static_cast<size_t>(got) > largest) {
+      size = bytes.size() + static_cast<size_t>(got);
+      ::close(fd);
+      bytes.clear();
+      return CallStatus::refused(Code::too_large, "");
+    }
     bytes.append(chunk, static_cast<size_t>(got));
   }
   ::close(fd);
+  size = bytes.size();
   return CallStatus::done();
 }
 
 bool LinuxFileSystem::is_regular_file(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+PathKind LinuxFileSystem::kind_of(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return PathKind::missing;
+  if (S_ISREG(info.st_mode)) return PathKind::file;
+  if (S_ISDIR(info.st_mode)) return PathKind::folder;
+  return PathKind::other;
 }
 
 }  // namespace scenario

@@ -80,38 +80,97 @@ CallStatus WindowsFileSystem::remove(const std::string& path) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? CallStatus::done() : refusal();
 }
 
-CallStatus WindowsFileSystem::read(const std::string& path, std::string& bytes) {
-  const HANDLE file = CreateFileW(utf8_to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return refusal();
+namespace {
+
+// Opens `path` for `access` as whatever it names: a folder too (backup
+// semantics), and a device name such as NUL or CON, which exists in every folder.
+HANDLE open_existing(const std::string& path, DWORD access, DWORD sharing) {
+  return CreateFileW(utf8_to_wide(path).c_str(), access, sharing, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                     nullptr);
+}
+
+PathKind kind_of_open(HANDLE file) {
+  switch (GetFileType(file)) {
+    case FILE_TYPE_DISK: {
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (!GetFileInformationByHandle(file, &info)) return PathKind::other;
+      return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::folder : PathKind::file;
+    }
+    default:
+      return PathKind::other;
+  }
+}
+
+// What a path that is not a regular file names, in an author's words.
+const char* kind_named(HANDLE file) {
+  switch (GetFileType(file)) {
+    case FILE_TYPE_PIPE:
+      return "a named pipe, not a file";
+    case FILE_TYPE_CHAR:
+      return "a device, not a file";
+    default:
+      return kind_of_open(file) == PathKind::folder ? "a folder, not a file" : "not a regular file";
+  }
+}
+
+}  // namespace
+
+CallStatus WindowsFileSystem::read(const std::string& path, uint64_t largest, std::string& bytes, uint64_t& size) {
   bytes.clear();
+  const HANDLE file = open_existing(path, GENERIC_READ, FILE_SHARE_READ);
+  if (file == INVALID_HANDLE_VALUE) return refusal();
+  // A console or a pipe would keep the reading waiting: only a file on a disk is read.
+  if (kind_of_open(file) != PathKind::file) {
+    const CallStatus status = CallStatus::refused(Code::not_a_file, kind_named(file));
+    CloseHandle(file);
+    return status;
+  }
+  LARGE_INTEGER length{};
+  if (!GetFileSizeEx(file, &length)) {
+    const CallStatus status = refusal();
+    CloseHandle(file);
+    return status;
+  }
+  size = static_cast<uint64_t>(length.QuadPart);
+  if (size > largest) {
+    CloseHandle(file);
+    return CallStatus::refused(Code::too_large, "");
+  }
+  bytes.reserve(static_cast<size_t>(size));
   std::string chunk(65536, '\0');
   for (;;) {
     DWORD got = 0;
     if (!ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) {
       const CallStatus status = refusal();
       CloseHandle(file);
+      bytes.clear();
       return status;
     }
     if (got == 0) break;
+    // A file that grows while it is read is held to the same bound.
+    if (bytes.size() + got > largest) {
+      size = bytes.size() + got;
+      CloseHandle(file);
+      bytes.clear();
+      return CallStatus::refused(Code::too_large, "");
+    }
     bytes.append(chunk.data(), got);
   }
   CloseHandle(file);
+  size = bytes.size();
   return CallStatus::done();
 }
 
-bool WindowsFileSystem::is_regular_file(const std::string& path) {
+bool WindowsFileSystem::is_regular_file(const std::string& path) { return kind_of(path) == PathKind::file; }
+
+PathKind WindowsFileSystem::kind_of(const std::string& path) {
   // Opened rather than looked up, so that device names such as NUL or CON,
   // which exist in every folder, do not pass for files.
-  const HANDLE file = CreateFileW(utf8_to_wide(path).c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool regular = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
-                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  const HANDLE file = open_existing(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  if (file == INVALID_HANDLE_VALUE) return PathKind::missing;
+  const PathKind kind = kind_of_open(file);
   CloseHandle(file);
-  return regular;
+  return kind;
 }
 
 }  // namespace scenario

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <new>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,8 @@ TEST(BuildDriver, TheCrewDocumentsAreTheirKnownBytes) {
 }
 
 // A write that fails stops the run with one report and status 1, whether the
-// file system refused it or memory ran out: never a crash without a word.
+// file system refused it, memory ran out or a rule of ours broke: never a
+// crash without a word, and memory running out never passed off as our fault.
 TEST(BuildDriver, AWriteThatFailsStopsTheRunSayingWhy) {
   class FailingStore : public testing::MemoryFileStore {
    public:
@@ -109,7 +111,8 @@ TEST(BuildDriver, AWriteThatFailsStopsTheRunSayingWhy) {
   const Case cases[] = {
       {[](const std::string& path) { throw FileError("write", path, "read-only file system"); },
        "cannot write /start/ValdorenaC_Morlavesa_linea.txt: read-only file system"},
-      {[](const std::string&) { throw std::bad_alloc(); }, "internal fault: std::bad_alloc"},
+      {[](const std::string&) { throw std::bad_alloc(); }, "out of memory"},
+      {[](const std::string&) { throw std::logic_error("a broken rule"); }, "internal fault: a broken rule"},
   };
   for (const Case& c : cases) {
     FailingPlatform platform(c.fail);

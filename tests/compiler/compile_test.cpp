@@ -173,10 +173,11 @@ TEST(CompileOperation, ASourceThatCannotBeDeletedStopsTheReadingWhereItIsDeleted
   }
 }
 
-// A failure of ours while reading (here the route plan's memory cannot be had)
-// ends the build like a failed reading: error 25, both sources deleted, and it
-// is named as ours, not pinned on a record of the sources.
-TEST(CompileOperation, AFailureOfOursWhileReadingIsAReadFailureNamedAsOurs) {
+// Memory running out while reading (here the route plan's memory cannot be
+// had) ends the build like a failed reading: error 25, both sources deleted,
+// said as what it is, neither pinned on a record of the sources nor named as
+// a fault of ours.
+TEST(CompileOperation, MemoryRunningOutWhileReadingIsAReadFailureNotAFaultOfOurs) {
   struct NoMemoryForThePlan {
     std::pmr::memory_resource* before = std::pmr::set_default_resource(std::pmr::null_memory_resource());
     ~NoMemoryForThePlan() { std::pmr::set_default_resource(before); }
@@ -194,8 +195,8 @@ TEST(CompileOperation, AFailureOfOursWhileReadingIsAReadFailureNamedAsOurs) {
   for (const Compilation* compilation : {&in_folder, &in_memory}) {
     EXPECT_EQ(compilation->error.code, BuildErrorCode::read_failure);
     EXPECT_EQ(compilation->error.source, SourceFile::line);
-    EXPECT_NE(compilation->internal_fault, "");
-    EXPECT_EQ(compilation->error.detail, "internal fault while reading: " + compilation->internal_fault);
+    EXPECT_EQ(compilation->internal_fault, "");
+    EXPECT_EQ(compilation->error.detail, "out of memory while reading");
     // The cells were made before the plan's memory was asked for: they are
     // compiled with the error, without a plan.
     EXPECT_EQ(compilation->status, CompileStatus::compiled);
@@ -208,7 +209,8 @@ TEST(CompileOperation, AFailureOfOursWhileReadingIsAReadFailureNamedAsOurs) {
                                          [](const Diagnostic& d) { return d.severity == Severity::error; });
   EXPECT_EQ(told.source, SourceFile::line);
   EXPECT_EQ(told.place, std::nullopt);
-  EXPECT_NE(told.message.find("internal fault while reading"), std::string::npos) << told.message;
+  EXPECT_NE(told.message.find("out of memory while reading"), std::string::npos) << told.message;
+  EXPECT_EQ(told.message.find("internal fault"), std::string::npos) << told.message;
 }
 
 }  // namespace

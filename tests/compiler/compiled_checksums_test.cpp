@@ -159,7 +159,7 @@ TEST(CompiledChecksums, TellsTheFirstDifferingCellOrRecordFieldByField) {
   }
 }
 
-struct CompiledFile {
+struct KnownFile {
   const char* name;
   size_t size;
   uint64_t checksum;
@@ -169,7 +169,7 @@ struct Route {
   const char* what;
   SourceTexts sources;
   Identity identity;
-  CompiledFile files[3];
+  KnownFile files[3];
 };
 
 TEST(CompiledChecksums, BothRoutesCompileToTheirKnownBytes) {
@@ -195,7 +195,7 @@ TEST(CompiledChecksums, BothRoutesCompileToTheirKnownBytes) {
     testing::MemoryFileStore files;
     write_compiled_files(files, ScenarioFolder{"/out", '/'}, route.identity, compilation.model);
     ASSERT_EQ(files.files.size(), 3u) << route.what;
-    for (const CompiledFile& expected : route.files) {
+    for (const KnownFile& expected : route.files) {
       const std::string& bytes = files.files.at(std::string("/out/") + expected.name);
       EXPECT_EQ(bytes.size(), expected.size) << expected.name;
       EXPECT_EQ(fnv1a(bytes), expected.checksum) << expected.name << ": 0x" << std::hex << fnv1a(bytes);

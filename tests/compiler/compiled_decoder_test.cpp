@@ -28,9 +28,9 @@ class CompiledBuiltIn : public ::testing::Test {
     files.replace(folder.path(line_source_name(identity)), render_text_file(line_source_lines()));
     files.replace(folder.path(train_source_name(identity)), render_text_file(train_source_lines()));
     ASSERT_EQ(compile_scenario(files, folder, identity, /*with_plan=*/true).status, CompileStatus::compiled);
-    cells_ = files.read(folder.path(cell_file_name(identity)));
-    table_ = files.read(folder.path(table_file_name(identity)));
-    plan_ = files.read(folder.path(line_plan_file_name(identity)));
+    cells_ = files.files.at(folder.path(cell_file_name(identity)));
+    table_ = files.files.at(folder.path(table_file_name(identity)));
+    plan_ = files.files.at(folder.path(line_plan_file_name(identity)));
   }
 
   static DecodedScenario decoded() {

@@ -60,7 +60,7 @@ std::string mutate(std::string text, std::mt19937& random) {
   return text;
 }
 
-std::string compiled_bytes(const Compilation& compilation) {
+std::string all_compiled_bytes(const Compilation& compilation) {
   if (compilation.status != CompileStatus::compiled) return {};
   const RouteModel& model = compilation.model;
   return encode_cell_file(model) + encode_table_file(model) + (model.plan ? std::string(model.plan->file_bytes()) : "");
@@ -77,7 +77,7 @@ void expect_told_alike(const SourceTexts& sources, const Identity& identity, boo
   EXPECT_EQ(told.status, silent.status) << "round " << round;
   EXPECT_EQ(told.error.number(), silent.error.number()) << "round " << round;
   EXPECT_EQ(told.error.position, silent.error.position) << "round " << round;
-  EXPECT_TRUE(compiled_bytes(told) == compiled_bytes(silent)) << "round " << round;
+  EXPECT_TRUE(all_compiled_bytes(told) == all_compiled_bytes(silent)) << "round " << round;
 
   const auto last_error = std::find_if(diagnostics.rbegin(), diagnostics.rend(),
                                        [](const Diagnostic& d) { return d.severity == Severity::error; });

@@ -154,15 +154,15 @@ TEST(PlaceSignal, ASignalCellOutsideTheArrayIsRefused) {
 
 BuildErrorCode place(RouteModel& model, const SlowdownRecord& r) { return place_slowdown(model, r); }
 
-struct Board {
+struct PlacedBoard {
   int cell;
   uint8_t marker;
   int16_t value1, value2, value3;
 };
 
-void expect_boards(const RouteModel& before, const RouteModel& after, const std::vector<Board>& boards) {
+void expect_boards(const RouteModel& before, const RouteModel& after, const std::vector<PlacedBoard>& boards) {
   std::vector<int> cells;
-  for (const Board& b : boards) {
+  for (const PlacedBoard& b : boards) {
     const Cell& cell = after.cells[static_cast<size_t>(b.cell)];
     EXPECT_EQ(cell.marker, b.marker) << "cell " << b.cell;
     EXPECT_EQ(cell.value1, b.value1) << "cell " << b.cell;
@@ -178,7 +178,7 @@ TEST(PlaceSlowdown, Boards) {
   struct Case {
     const char* what;
     SlowdownRecord record;
-    std::vector<Board> boards;
+    std::vector<PlacedBoard> boards;
   };
   const Case cases[] = {
       {"built-in slowdown",
@@ -244,9 +244,9 @@ TEST(PlaceSlowdown, RefusesTakenCells) {
   struct Case {
     int taken_cell;
     BuildErrorCode error;
-    std::vector<Board> boards;  // what stays written
+    std::vector<PlacedBoard> boards;  // what stays written
   };
-  const std::vector<Board> main_boards = {
+  const std::vector<PlacedBoard> main_boards = {
       {418, kSlowdownWarning, 30, 0, 0}, {442, kSlowdownStart, 30, 0, 1}, {445, kSlowdownEnd, 30, 0, 1}};
   const Case cases[] = {
       {418, BuildErrorCode::warning_board_cell_taken, {}},

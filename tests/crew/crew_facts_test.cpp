@@ -25,7 +25,7 @@ namespace {
 using testing::columns;
 using testing::columns_of;
 
-struct Reference {
+struct StatedReference {
   int32_t from_m;
   int32_t value_m;
   bool falling;
@@ -38,7 +38,7 @@ struct StationRow {
   int32_t hour, minute;  // 0, 0: the train passes without a time
 };
 
-struct SlowdownRow {
+struct StatedSlowdown {
   int32_t start_m, speed_kmh, length_m;
   bool orientation_boards;
   bool in_station;
@@ -80,7 +80,7 @@ struct GeneratedScenario {
     static const char* const kNames[] = {"uno", "due", "tre"};
     std::string text = "[generale]\r\nlunghezza percorso, " + std::to_string(length_m) + "\r\n";
     for (size_t r = 0; r < 3; ++r) {
-      const Reference reference = r < km.size() ? km[r] : Reference{0, 0, false};
+      const StatedReference reference = r < km.size() ? km[r] : StatedReference{0, 0, false};
       text += std::string("progressiva chilometrica ") + kNames[r] + ", " + std::to_string(reference.from_m) + ", " +
               std::to_string(reference.value_m) + ", " + (reference.falling ? "1" : "0") + "\r\n";
     }
@@ -96,7 +96,7 @@ struct GeneratedScenario {
               s.name + "\r\n";
     }
     text += "[rallentamenti]\r\n";
-    for (const SlowdownRow& s : slowdowns_) {
+    for (const StatedSlowdown& s : slowdowns_) {
       text += "rallentamento, " + std::to_string(s.start_m) + ", " + std::to_string(s.speed_kmh) + ", " +
               std::to_string(s.length_m) + ", 1, " + (s.orientation_boards ? "1" : "0") + ", 0\r\n";
     }
@@ -106,7 +106,7 @@ struct GeneratedScenario {
   // The reading at a position, as the line source's references state it.
   std::string reading_at(int32_t position) const {
     std::optional<int64_t> metres;
-    for (const Reference& r : km) {
+    for (const StatedReference& r : km) {
       if (r.from_m <= position) metres = r.falling ? int64_t{r.value_m} - position : int64_t{r.value_m} + position;
     }
     if (!metres) return "";
@@ -115,9 +115,9 @@ struct GeneratedScenario {
   }
 
   int32_t length_m = 0;
-  std::vector<Reference> km;
+  std::vector<StatedReference> km;
   std::vector<StationRow> stations_;
-  std::vector<SlowdownRow> slowdowns_;
+  std::vector<StatedSlowdown> slowdowns_;
 };
 
 std::string clock(int32_t minutes) {
@@ -193,7 +193,7 @@ void check_slowdown_order(const GeneratedScenario& scenario, const testing::Text
       const std::string& row = order.line(n);
       if (!std::isdigit(static_cast<unsigned char>(row[2]))) continue;
       ASSERT_LT(next, scenario.slowdowns_.size()) << "a row too many at line " << n;
-      const SlowdownRow& s = scenario.slowdowns_[next];
+      const StatedSlowdown& s = scenario.slowdowns_[next];
       SCOPED_TRACE("slowdown " + std::to_string(next + 1));
       EXPECT_EQ(std::stoul(columns(row, 3, 5)), next + 1);
       const std::string reading = scenario.reading_at(s.start_m);

@@ -21,12 +21,6 @@ const std::set<std::string> kKeptFiles = {"ValdorenaC_Morlavesa_4721.dat",
                                           "ValdorenaC_Morlavesa_4721_rallentamenti.txt",
                                           "ValdorenaC_Morlavesa_4721_scheda_treno.txt"};
 
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 fs::path install_builder(const testing::TempFolder& folder) {
   const fs::path exe = folder.path() / "scenario_builder";
   fs::copy_file(SCENARIO_BUILDER_PATH, exe);
@@ -44,10 +38,25 @@ TEST(Builder, LeavesTheCompiledFilesAndDocumentsInItsOwnFolder) {
 
   std::set<std::string> expected = kKeptFiles;
   expected.insert("scenario_builder");
-  EXPECT_EQ(names_in(home.path()), expected);
+  EXPECT_EQ(testing::names_in(home.path()), expected);
   EXPECT_TRUE(fs::is_empty(elsewhere.path()));
   EXPECT_EQ(fs::file_size(home.path() / "ValdorenaC_Morlavesa_4721.dat"), 15015u);
   EXPECT_EQ(fs::file_size(home.path() / "ValdorenaC_Morlavesa_linea.dat"), 999964u);
+}
+
+// Asked alone for its help or version, as help2man and an installed
+// program's user ask, the builder answers and builds nothing.
+TEST(Builder, AnswersHelpAndVersionWithoutBuilding) {
+  const testing::TempFolder home;
+  const fs::path exe = install_builder(home);
+  const auto version = testing::run_program(exe.string(), {"--version"}, home.path().string(), {"DISPLAY="});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output_text, std::string("scenario_builder ") + SCENARIO_VERSION + "\n");
+  const auto help = testing::run_program(exe.string(), {"--help"}, home.path().string(), {"DISPLAY="});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output_text.rfind("Usage: scenario_builder\n", 0), 0u) << help.output_text;
+  EXPECT_EQ(help.error_text, "");
+  EXPECT_EQ(testing::names_in(home.path()), std::set<std::string>{"scenario_builder"});
 }
 
 TEST(Builder, ReplacesEveryFileOfAnEarlierBuild) {
@@ -66,7 +75,7 @@ TEST(Builder, ReplacesEveryFileOfAnEarlierBuild) {
   EXPECT_EQ(run.status, 0) << run.error_text;
   std::set<std::string> expected = kKeptFiles;
   expected.insert("scenario_builder");
-  EXPECT_EQ(names_in(home.path()), expected);
+  EXPECT_EQ(testing::names_in(home.path()), expected);
   for (const std::string& name : kKeptFiles) {
     EXPECT_EQ(testing::read_file(home.path() / name), testing::read_file(first_home.path() / name)) << name;
   }

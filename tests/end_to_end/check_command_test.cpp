@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,13 +58,6 @@ class Author {
   testing::TempFolder folder_;
 };
 
-std::vector<std::string> files_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(CheckCommand, StatusSaysWhetherTheSourcesHoldABuildErrorAndNothingIsWritten) {
   struct Case {
     const char* what;
@@ -86,7 +80,7 @@ TEST(CheckCommand, StatusSaysWhetherTheSourcesHoldABuildErrorAndNothingIsWritten
     ASSERT_GE(run.error_text.size(), std::string(c.last_line).size());
     EXPECT_EQ(run.error_text.substr(run.error_text.size() - std::string(c.last_line).size()), c.last_line);
     EXPECT_EQ(run.output_text, "");
-    EXPECT_EQ(files_in(author.folder()), (std::vector<std::string>{"line.txt", "train.txt"}));
+    EXPECT_EQ(testing::names_in(author.folder()), (std::set<std::string>{"line.txt", "train.txt"}));
   }
 }
 

@@ -25,7 +25,7 @@ const std::vector<std::string> kDocuments = {"ValdorenaC_Morlavesa_4721_note.txt
                                              "ValdorenaC_Morlavesa_4721_rallentamenti.txt",
                                              "ValdorenaC_Morlavesa_4721_scheda_treno.txt"};
 
-testing::ProgramRun run_tool(const std::vector<std::string>& arguments, const fs::path& folder) {
+testing::ProgramRun run_tool_without_colour(const std::vector<std::string>& arguments, const fs::path& folder) {
   return testing::run_program(SCENARIO_TOOL_PATH, arguments, folder.string(), {"NO_COLOR="});
 }
 
@@ -63,7 +63,7 @@ TEST(DocumentsCommand, InitThenDocumentsWritesTheBuildersVeryPapers) {
   ASSERT_EQ(builder.status, 0) << builder.standard_error;
 
   const testing::TempFolder author;
-  const auto init = run_tool({"init", "papers"}, author.path());
+  const auto init = run_tool_without_colour({"init", "papers"}, author.path());
   ASSERT_EQ(init.status, 0) << init.error_text;
   const std::string command = printed_documents_command(init.output_text);
   ASSERT_NE(command.find(" documents "), std::string::npos) << init.output_text;
@@ -91,7 +91,7 @@ std::string crew_sheet_with_mistakes(const fs::path& folder) {
 
 TEST(DocumentsCommand, ACrewSheetWithAnErrorIsToldAndWritesNothing) {
   const testing::TempFolder author;
-  ASSERT_EQ(run_tool({"init", "."}, author.path()).status, 0);
+  ASSERT_EQ(run_tool_without_colour({"init", "."}, author.path()).status, 0);
   testing::write_file(author.path() / "crew.txt", crew_sheet_with_mistakes(author.path()));
   const std::string told =
       "crew.txt:38:27: error 25: run-time failure while reading a source file: \"14:06\" is not a time as the card "
@@ -103,12 +103,12 @@ TEST(DocumentsCommand, ACrewSheetWithAnErrorIsToldAndWritesNothing) {
       "      | ^~~~~~~\n";
 
   const auto check =
-      run_tool({"check", "--line", "line.txt", "--train", "train.txt", "--crew", "crew.txt"}, author.path());
+      run_tool_without_colour({"check", "--line", "line.txt", "--train", "train.txt", "--crew", "crew.txt"}, author.path());
   EXPECT_EQ(check.status, 2);
   EXPECT_EQ(check.error_text, told + "1 error, 1 warning\n");
 
   const auto json =
-      run_tool({"check", "--line", "line.txt", "--train", "train.txt", "--crew", "crew.txt", "--json"}, author.path());
+      run_tool_without_colour({"check", "--line", "line.txt", "--train", "train.txt", "--crew", "crew.txt", "--json"}, author.path());
   const nlohmann::json list = nlohmann::json::parse(json.output_text);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0]["file"], "crew.txt");
@@ -116,7 +116,7 @@ TEST(DocumentsCommand, ACrewSheetWithAnErrorIsToldAndWritesNothing) {
   EXPECT_EQ(list[0]["code"], 25);
   EXPECT_TRUE(list[1]["code"].is_null());
 
-  const auto documents = run_tool(documents_arguments("crew.txt", "out"), author.path());
+  const auto documents = run_tool_without_colour(documents_arguments("crew.txt", "out"), author.path());
   EXPECT_EQ(documents.status, 2);
   EXPECT_EQ(documents.error_text, told +
                                       "scenario_tool: no crew document written: the sources or the crew sheet hold an "
@@ -128,8 +128,8 @@ TEST(DocumentsCommand, ACrewSheetWithAnErrorIsToldAndWritesNothing) {
 // them gives none, and the papers written before stay as they were.
 TEST(DocumentsCommand, TheSourcesAloneGiveThePapersUnlessTheyHoldAnError) {
   const testing::TempFolder author;
-  ASSERT_EQ(run_tool({"init", "."}, author.path()).status, 0);
-  const auto written = run_tool(documents_arguments("", "out"), author.path());
+  ASSERT_EQ(run_tool_without_colour({"init", "."}, author.path()).status, 0);
+  const auto written = run_tool_without_colour(documents_arguments("", "out"), author.path());
   ASSERT_EQ(written.status, 0) << written.error_text;
   // Without a region the notes begin with the line they tell of.
   EXPECT_EQ(files_in(author.path() / "out"), kDocuments);
@@ -143,7 +143,7 @@ TEST(DocumentsCommand, TheSourcesAloneGiveThePapersUnlessTheyHoldAnError) {
   ASSERT_NE(at, std::string::npos);
   train.replace(at, 17, "stazione,    2975");  // error 8: off the 50 m cells
   testing::write_file(author.path() / "train.txt", train);
-  const auto refused = run_tool(documents_arguments("", "out"), author.path());
+  const auto refused = run_tool_without_colour(documents_arguments("", "out"), author.path());
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.error_text.find("error 8: station position not a multiple of 50"), std::string::npos)
       << refused.error_text;
@@ -154,9 +154,9 @@ TEST(DocumentsCommand, TheSourcesAloneGiveThePapersUnlessTheyHoldAnError) {
 
 TEST(DocumentsCommand, RefusesToWriteOverASource) {
   const testing::TempFolder author;
-  ASSERT_EQ(run_tool({"init", "."}, author.path()).status, 0);
+  ASSERT_EQ(run_tool_without_colour({"init", "."}, author.path()).status, 0);
   fs::rename(author.path() / "crew.txt", author.path() / kDocuments[0]);
-  const auto refused = run_tool(documents_arguments(kDocuments[0], "."), author.path());
+  const auto refused = run_tool_without_colour(documents_arguments(kDocuments[0], "."), author.path());
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.error_text,
             "scenario_tool: ./" + kDocuments[0] + " is one of your source files; the crew document would replace it\n");

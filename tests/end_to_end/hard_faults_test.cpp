@@ -89,10 +89,6 @@ struct AuthorSources {
   }
 };
 
-size_t files_in(const fs::path& folder) {
-  return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
 // A limit on the size of files (ulimit -f 500) is a failed write like a full disk.
 TEST(HardFaults, AFileSizeLimitStopsTheBuildNamingTheFileWithTheEarlierFilesKept) {
   Installation home;
@@ -120,7 +116,7 @@ TEST(HardFaults, AFileSizeLimitStopsTheAuthorToolNamingTheFile) {
   EXPECT_EQ(run.status, 1) << run.error_text;
   EXPECT_NE(run.error_text.find("ValdorenaC_Morlavesa_linea.dat: File too large"), std::string::npos) << run.error_text;
   EXPECT_EQ(testing::read_file(author.out / "ValdorenaC_Morlavesa_linea.dat"), "earlier plan");
-  EXPECT_EQ(files_in(author.out), 1u);
+  EXPECT_EQ(testing::names_in(author.out).size(), 1u);
 }
 
 // A complete new file of the build under a hidden name: what a build killed
@@ -230,15 +226,15 @@ TEST(HardFaults, BuilderAndAuthorToolWaitForTheBuildThatHoldsTheFolder) {
   for (const Waiter& waiter : {Waiter{home.program.string(), {}, home.folder.path()},
                                Waiter{SCENARIO_TOOL_PATH, author.compile_arguments(), author.out}}) {
     SCOPED_TRACE(waiter.program);
-    const size_t before = files_in(waiter.folder);
+    const size_t before = testing::names_in(waiter.folder).size();
     const std::string error_file = (author.folder.path() / "stderr").string();
     auto holder = std::make_unique<FolderLock>(waiter.folder.string());
     testing::ChildProcess waiting(waiter.program, waiter.arguments, error_file, testing::kWithoutDesktop);
     EXPECT_FALSE(waiting.wait_for(milliseconds(500)).has_value());
-    EXPECT_EQ(files_in(waiter.folder), before);
+    EXPECT_EQ(testing::names_in(waiter.folder).size(), before);
     holder.reset();
     EXPECT_EQ(waiting.wait_for(milliseconds(60'000)), 0) << testing::read_file(error_file);
-    EXPECT_GT(files_in(waiter.folder), before);
+    EXPECT_GT(testing::names_in(waiter.folder).size(), before);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/compiled_scenarios.h"
 #include "support/run_program.h"
 #include "support/synthetic_line.h"
 #include "support/temp_folder.h"
@@ -16,9 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-testing::ProgramRun run_tool(const std::vector<std::string>& arguments, const fs::path& folder) {
-  return testing::run_program(SCENARIO_TOOL_PATH, arguments, folder.string());
-}
+using testing::run_tool;
 
 // An 8 km line in an extract, with its ground as one raster, in a folder of its own.
 class ImportCommand : public ::testing::Test {

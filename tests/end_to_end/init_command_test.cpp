@@ -13,6 +13,7 @@
 #include "source/built_in/train_data.h"
 #include "source/text_writer.h"
 #include "support/builder_runs.h"
+#include "support/compiled_scenarios.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
 
@@ -21,9 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-testing::ProgramRun run_tool(const std::vector<std::string>& arguments, const fs::path& folder) {
-  return testing::run_program(SCENARIO_TOOL_PATH, arguments, folder.string());
-}
+using testing::run_tool;
 
 // The command init prints: its last line, without the indent.
 std::string printed_command(const std::string& output) {
@@ -31,12 +30,6 @@ std::string printed_command(const std::string& output) {
   while (!text.empty() && text.back() == '\n') text.pop_back();
   std::string line = text.substr(text.rfind('\n') + 1);
   return line.substr(line.find_first_not_of(' '));
-}
-
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
 }
 
 TEST(InitCommand, ThePrintedCommandCompilesTheSourcesIntoTheBuildersFiles) {
@@ -64,7 +57,7 @@ TEST(InitCommand, ThePrintedCommandCompilesTheSourcesIntoTheBuildersFiles) {
   }
   std::set<std::string> expected = compiled;
   expected.insert({"line.txt", "train.txt", "crew.txt"});
-  EXPECT_EQ(names_in(written), expected);
+  EXPECT_EQ(testing::names_in(written), expected);
 }
 
 TEST(InitCommand, WritesNothingOverAnAuthorsSourceUnlessForced) {
@@ -79,7 +72,7 @@ TEST(InitCommand, WritesNothingOverAnAuthorsSourceUnlessForced) {
     EXPECT_EQ(refused.output_text, "");
     // Neither source is written: the one already there stays, the other does not appear.
     EXPECT_EQ(testing::read_file(author.path() / existing), "my own work");
-    EXPECT_EQ(names_in(author.path()), std::set<std::string>{existing});
+    EXPECT_EQ(testing::names_in(author.path()), std::set<std::string>{existing});
 
     const auto forced = run_tool({"init", "--force", "."}, author.path());
     EXPECT_EQ(forced.status, 0) << forced.error_text;
@@ -99,7 +92,7 @@ TEST(InitCommand, RefusesAFolderItCannotWriteInto) {
     EXPECT_NE(refused.error_text, "");
     EXPECT_EQ(refused.output_text, "");
   }
-  EXPECT_EQ(names_in(author.path()), std::set<std::string>{"a file"});
+  EXPECT_EQ(testing::names_in(author.path()), std::set<std::string>{"a file"});
 }
 
 }  // namespace

@@ -48,12 +48,6 @@ class WithoutUnnamedFiles : public NativeFileSystem {
   Refuse refuse_;
 };
 
-size_t files_in(const fs::path& folder) {
-  size_t n = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++n;
-  return n;
-}
-
 TEST(FileStore, ReplaceCreatesOrReplacesWithExactlyTheNewBytes) {
   testing::TempFolder folder;
   NativeFileStore files;
@@ -64,7 +58,7 @@ TEST(FileStore, ReplaceCreatesOrReplacesWithExactlyTheNewBytes) {
   EXPECT_EQ(testing::read_file(path), "short");
   files.replace(path, std::string("\r\n\0\xff", 4));  // bytes, not text: no line ends added
   EXPECT_EQ(testing::read_file(path), std::string("\r\n\0\xff", 4));
-  EXPECT_EQ(files_in(folder.path()), 1u);  // no temporary left behind
+  EXPECT_EQ(testing::names_in(folder.path()).size(), 1u);  // no temporary left behind
 }
 
 TEST(FileStore, FailedWriteLeavesThePreviousFile) {
@@ -83,7 +77,7 @@ TEST(FileStore, FailedWriteLeavesThePreviousFile) {
     EXPECT_FALSE(e.reason().empty());
   }
   EXPECT_EQ(testing::read_file(path), "previous build");
-  EXPECT_EQ(files_in(folder.path()), 1u);
+  EXPECT_EQ(testing::names_in(folder.path()).size(), 1u);
 }
 
 // Where the file system has no unnamed files, or cannot name one after all,
@@ -101,7 +95,7 @@ TEST(FileStore, EveryWayOfWritingTheNewFileEndsAlike) {
     files.replace_together(std::vector<NewFile>{{folder.file("cells.dat"), bytes}, {folder.file("table.sim"), "t"}});
     EXPECT_EQ(testing::read_file(folder.path() / "cells.dat"), bytes);
     EXPECT_EQ(testing::read_file(folder.path() / "table.sim"), "t");
-    EXPECT_EQ(files_in(folder.path()), 2u);  // no temporary left behind
+    EXPECT_EQ(testing::names_in(folder.path()).size(), 2u);  // no temporary left behind
 #ifndef _WIN32
     // Readable as any file the user makes: 0666 less the user's mask.
     const mode_t mask = ::umask(0);
@@ -117,7 +111,7 @@ TEST(FileStore, ReplaceIntoAMissingFolderFailsWithTheFolderUntouched) {
   testing::TempFolder folder;
   NativeFileStore files;
   EXPECT_THROW(files.replace(folder.file("no such folder") + "/cells.dat", "x"), FileError);
-  EXPECT_EQ(files_in(folder.path()), 0u);
+  EXPECT_EQ(testing::names_in(folder.path()).size(), 0u);
 }
 
 TEST(FileStore, ExistenceReadAndRemove) {
@@ -126,14 +120,70 @@ TEST(FileStore, ExistenceReadAndRemove) {
   const std::string path = folder.file("linea.txt");
   EXPECT_FALSE(files.is_regular_file(path));
   EXPECT_FALSE(files.is_regular_file(folder.path().string()));  // a folder is not a normal file
-  EXPECT_THROW(files.read(path), FileError);
+  EXPECT_EQ(files.kind_of(path), PathKind::missing);
+  EXPECT_THROW(files.read(path, 100), FileError);
 
   testing::write_file(path, "[generale]\r\n");
   EXPECT_TRUE(files.is_regular_file(path));
-  EXPECT_EQ(files.read(path), "[generale]\r\n");
+  EXPECT_EQ(files.kind_of(path), PathKind::file);
+  EXPECT_EQ(files.read(path, 12), "[generale]\r\n");
   files.remove(path);
   EXPECT_FALSE(fs::exists(path));
   EXPECT_NO_THROW(files.remove(path));  // already gone
+}
+
+// Only a regular file within the reader's bound is read: anything else is
+// refused before a byte is taken, saying what it is. A named pipe would keep
+// the reading waiting for a writer, a device or an outsize file fill the memory.
+TEST(FileStore, ReadTakesOnlyARegularFileWithinItsBound) {
+  testing::TempFolder folder;
+  NativeFileStore files;
+  const std::string ten_bytes = folder.file("linea.txt");
+  testing::write_file(ten_bytes, "0123456789");
+  EXPECT_EQ(files.read(ten_bytes, 10), "0123456789");
+  try {
+    files.read(ten_bytes, 9);
+    ADD_FAILURE() << "a file over its bound was read";
+  } catch (const FileTooLarge& e) {
+    EXPECT_EQ(e.size(), 10u);
+    EXPECT_EQ(e.largest(), 9u);
+    EXPECT_EQ(std::string(e.what()), "cannot read " + ten_bytes + ": 10 bytes, more than the 9 bytes allowed");
+  }
+  // Refused by its size alone: the file holds no data to read.
+  const std::string outsize = folder.file("outsize.txt");
+  testing::write_file(outsize, "");
+  fs::resize_file(outsize, uint64_t{2} << 20);
+  EXPECT_THROW(files.read(outsize, uint64_t{1} << 20), FileTooLarge);
+
+  struct Case {
+    const char* what;
+    std::string path;
+    PathKind kind;
+    std::string refusal;
+  };
+  std::vector<Case> cases = {{"a folder", folder.path().string(), PathKind::folder, "a folder, not a file"}};
+#ifdef _WIN32
+  cases.push_back({"a device", folder.file("NUL"), PathKind::other, "a device, not a file"});
+#else
+  const std::string pipe = folder.file("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  cases.push_back({"a named pipe nobody writes to", pipe, PathKind::other, "a named pipe, not a file"});
+  cases.push_back({"an endless device", "/dev/zero", PathKind::other, "a device, not a file"});
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(files.kind_of(c.path), c.kind);
+    EXPECT_FALSE(files.is_regular_file(c.path));
+    try {
+      files.read(c.path, uint64_t{1} << 20);
+      ADD_FAILURE() << "read";
+    } catch (const FileTooLarge&) {
+      ADD_FAILURE() << "refused by its size, not its kind";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.path(), c.path);
+      EXPECT_EQ(e.reason(), c.refusal);
+    }
+  }
 }
 
 #ifdef _WIN32
@@ -216,7 +266,7 @@ TEST(FileStore, AFileSizeLimitIsAFailedWriteNotTheEndOfTheProgram) {
   }
   EXPECT_EQ(reason, std::strerror(EFBIG));
   EXPECT_EQ(testing::read_file(path), "previous plan");
-  EXPECT_EQ(files_in(folder.path()), 1u);
+  EXPECT_EQ(testing::names_in(folder.path()).size(), 1u);
 }
 
 TEST(FileStore, DevicesAreNotFiles) {

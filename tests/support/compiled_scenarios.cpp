@@ -14,6 +14,10 @@ ProgramRun run_tool(const std::vector<std::string>& arguments) {
   return run_program(SCENARIO_TOOL_PATH, arguments, fs::current_path().string());
 }
 
+ProgramRun run_tool(const std::vector<std::string>& arguments, const fs::path& folder) {
+  return run_program(SCENARIO_TOOL_PATH, arguments, folder.string());
+}
+
 fs::path compile_sources(const TempFolder& folder, const std::string& line, const std::string& train,
                          const std::string& name, const std::string& number, const std::vector<std::string>& extra) {
   const fs::path line_file = folder.path() / "line.txt";

@@ -14,6 +14,8 @@ namespace scenario::testing {
 
 // Runs scenario_tool with `arguments` in the test's folder.
 ProgramRun run_tool(const std::vector<std::string>& arguments);
+// Runs scenario_tool with `arguments` in `folder`.
+ProgramRun run_tool(const std::vector<std::string>& arguments, const std::filesystem::path& folder);
 
 // Writes the two sources into `folder` and compiles them into `folder`/`out`
 // with `scenario_tool compile` under the given names, adding `extra` options.

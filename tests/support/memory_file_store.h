@@ -22,10 +22,12 @@ class MemoryFileStore : public FileStore {
   }
   void replace_working_files(std::span<const NewFile> new_files) override { replace_together(new_files); }
   bool is_regular_file(const std::string& path) override { return files.contains(path); }
-  std::string read(const std::string& path) override {
+  PathKind kind_of(const std::string& path) override { return files.contains(path) ? PathKind::file : PathKind::missing; }
+  std::string read(const std::string& path, uint64_t largest) override {
     if (unreadable.contains(path)) throw FileError("read", path, "permission denied");
     const auto found = files.find(path);
     if (found == files.end()) throw FileError("read", path, "no such file");
+    if (found->second.size() > largest) throw FileTooLarge(path, found->second.size(), largest);
     return found->second;
   }
   void remove(const std::string& path) override {

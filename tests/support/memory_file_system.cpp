@@ -188,13 +188,25 @@ CallStatus MemoryFileSystem::remove(const std::string& path) {
   return done();
 }
 
-CallStatus MemoryFileSystem::read(const std::string& path, std::string& bytes) {
+CallStatus MemoryFileSystem::read(const std::string& path, uint64_t largest, std::string& bytes, uint64_t& size) {
+  bytes.clear();
   const auto found = names_.find(path);
-  if (found == names_.end()) return refused(Code::failed, "No such file or directory");
-  bytes = contents_.at(found->second).bytes;
+  if (found == names_.end()) {
+    if (has_folder(path)) return refused(Code::not_a_file, "a folder, not a file");
+    return refused(Code::failed, "No such file or directory");
+  }
+  const std::string& held = contents_.at(found->second).bytes;
+  size = held.size();
+  if (size > largest) return refused(Code::too_large, "");
+  bytes = held;
   return CallStatus::done();
 }
 
 bool MemoryFileSystem::is_regular_file(const std::string& path) { return names_.count(path) != 0; }
+
+PathKind MemoryFileSystem::kind_of(const std::string& path) {
+  if (names_.count(path) != 0) return PathKind::file;
+  return has_folder(path) ? PathKind::folder : PathKind::missing;
+}
 
 }  // namespace scenario::testing

@@ -63,8 +63,9 @@ class MemoryFileSystem : public FileSystem {
   CallStatus rename(const std::string& from, const std::string& to) override;
   CallStatus sync_folder(const std::string& folder) override;
   CallStatus remove(const std::string& path) override;
-  CallStatus read(const std::string& path, std::string& bytes) override;
+  CallStatus read(const std::string& path, uint64_t largest, std::string& bytes, uint64_t& size) override;
   bool is_regular_file(const std::string& path) override;
+  PathKind kind_of(const std::string& path) override;
 
  private:
   struct File {

@@ -3,6 +3,7 @@
 // A scratch folder per test, removed afterwards, and small file helpers.
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,8 @@ class TempFolder {
 
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view bytes);
+
+// The names of everything in `folder`, hidden files included.
+std::set<std::string> names_in(const std::filesystem::path& folder);
 
 }  // namespace scenario::testing

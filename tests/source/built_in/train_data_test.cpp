@@ -24,7 +24,7 @@ std::vector<std::string> file_lines() {
 }
 
 // A numeric field: blanks, then digits, nothing else.
-int number(const std::string& field) {
+int field_number(const std::string& field) {
   const size_t first = field.find_first_not_of(' ');
   EXPECT_NE(first, std::string::npos) << "empty field";
   if (first == std::string::npos) return -1;
@@ -144,8 +144,8 @@ TEST(TrainData, AdhesionProfileKeepsOrderBoundsAndCounts) {
     const std::vector<std::string> fields = testing::split_at_commas(row);
     ASSERT_EQ(fields.size(), 3u) << row;
     EXPECT_EQ(fields[0], "aderenza");
-    const int position = number(fields[1]);
-    const int value = number(fields[2]);
+    const int position = field_number(fields[1]);
+    const int value = field_number(fields[2]);
     EXPECT_GT(position, previous) << row;
     EXPECT_EQ(position % 50, 0) << row;
     EXPECT_GE(value, 60) << row;
@@ -154,7 +154,7 @@ TEST(TrainData, AdhesionProfileKeepsOrderBoundsAndCounts) {
     ++rows_per_value[value];
     previous = position;
   }
-  EXPECT_EQ(number(testing::split_at_commas(rows.front())[1]), 0);
+  EXPECT_EQ(field_number(testing::split_at_commas(rows.front())[1]), 0);
   EXPECT_EQ(previous, 41750);
   const std::map<int, int> expected = {{100, 12}, {70, 6}, {80, 6}, {90, 5}, {85, 4}, {75, 3}, {60, 1}};
   EXPECT_EQ(rows_per_value, expected);
@@ -183,14 +183,14 @@ TEST(TrainData, StationRowsFollowTheTimetableAndTheFirstRowsSpacing) {
     EXPECT_EQ(fields[1].size(), 8u);
 
     const built_in::Station& station = built_in::kStations[s];
-    EXPECT_EQ(number(fields[1]), positions[s]);
-    EXPECT_EQ(number(fields[1]), station.position);
+    EXPECT_EQ(field_number(fields[1]), positions[s]);
+    EXPECT_EQ(field_number(fields[1]), station.position);
     EXPECT_LT(positions[s], 43000);
     for (size_t c = 0; c < columns[s].size(); ++c)
-      EXPECT_EQ(number(fields[2 + c]), columns[s][c]) << "column " << c + 2;
-    EXPECT_EQ(number(fields[14]), station.hour);
-    EXPECT_EQ(number(fields[15]), station.minute);
-    EXPECT_EQ(number(fields[16]), station.second);
+      EXPECT_EQ(field_number(fields[2 + c]), columns[s][c]) << "column " << c + 2;
+    EXPECT_EQ(field_number(fields[14]), station.hour);
+    EXPECT_EQ(field_number(fields[15]), station.minute);
+    EXPECT_EQ(field_number(fields[16]), station.second);
     EXPECT_EQ(fields[17], std::string(" ").append(station.name));
   }
 

@@ -1,0 +1,62 @@
+# How the heavy third-party headers are compiled: once per target, as a
+# precompiled header, instead of once per file. Every target of the tests and
+# of the tools takes them through these functions, so a new test program gets
+# the same treatment by calling scenario_test_program().
+#
+# SCENARIO_UNITY_BUILD (ON by default) also compiles a test program's files in
+# a few batches, each one translation unit: GoogleTest's macros cost more to
+# instantiate and optimise than the tests themselves.
+
+option(SCENARIO_UNITY_BUILD "Compile each test program's files in a few batches (unity build)" ON)
+set(SCENARIO_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a test program's unity build")
+
+# The headers behind each name given to scenario_precompile_headers().
+set(_scenario_heavy_gtest <gtest/gtest.h>)
+set(_scenario_heavy_cli11 <CLI/CLI.hpp>)
+set(_scenario_heavy_json <nlohmann/json.hpp>)
+# The standard library headers nearly every file of ours includes.
+set(_scenario_heavy_std <algorithm> <cstdint> <cstdio> <filesystem> <map> <memory> <optional> <set>
+  <stdexcept> <string> <string_view> <vector>)
+
+# scenario_precompile_headers(target gtest|cli11|json ...): precompiles the
+# standard library's common headers and the named libraries' headers for the
+# target's C++ files. The files still include what they use, so each one
+# also builds alone (SCENARIO_PRECOMPILE_HEADERS=OFF shows it).
+option(SCENARIO_PRECOMPILE_HEADERS "Precompile the heavy headers of the tests and the tools" ON)
+function(scenario_precompile_headers target)
+  if(NOT SCENARIO_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  set(headers ${_scenario_heavy_std})
+  foreach(library IN LISTS ARGN)
+    if(NOT DEFINED _scenario_heavy_${library})
+      message(FATAL_ERROR "scenario_precompile_headers: no headers known for '${library}'")
+    endif()
+    list(APPEND headers ${_scenario_heavy_${library}})
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# scenario_unity_build(target): compiles the target's files in batches, for a
+# program of many files that each include the same heavy headers (the author
+# tool's commands, each with its CLI11 options).
+function(scenario_unity_build target)
+  if(SCENARIO_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${SCENARIO_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
+# scenario_test_program(target SOURCES files... [LIBRARIES targets...] [HEADERS cli11|json ...])
+# A GoogleTest program: its files compiled in unity batches over the
+# precompiled GoogleTest, linked with gtest_main, with the project's warnings.
+# Discovering its tests is left to the caller (gtest_discover_tests or add_test).
+function(scenario_test_program target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES;HEADERS")
+  add_executable(${target} ${arg_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gtest_main)
+  scenario_warnings(${target})
+  scenario_precompile_headers(${target} gtest ${arg_HEADERS})
+  scenario_unity_build(${target})
+endfunction()

@@ -18,13 +18,13 @@ using testing::lines;
 using testing::read_route;
 
 // A 5000 m line (cells 0 to 240) with the rows given.
-std::string line_with(std::initializer_list<std::string_view> rows) {
+std::string line_for_free_positions(std::initializer_list<std::string_view> rows) {
   return lines({"[generale]", "lunghezza percorso, 5000", "[pendenze]", "pendenza, 0, 0"}) + lines(rows) +
          lines({"[fine]"});
 }
 
 // A train whose station stands from 1300 to 1900 m, its stop point in cell 37.
-std::string train_with(std::initializer_list<std::string_view> rows) {
+std::string train_by_station_at_1600(std::initializer_list<std::string_view> rows) {
   return lines({"[generale]", "[aderenze]", "aderenza, 0, 100", "[vel_limite]", "velocita, 0, 80", "[stazioni]",
                 "stazione, 1600, 7, 300, 0,0,0, 0,0,0,0,0,0,0, 10,0,0, A"}) +
          lines(rows) + lines({"[fine]"});
@@ -43,35 +43,35 @@ TEST(FreePositions, TheNearestMultiplesOf50WhereEveryCellOfTheRecordIsFree) {
     std::optional<int32_t> after_m;
   };
   const Case cases[] = {
-      {"a signal on a sign board's cell", line_with({"cartello_indicatore, 1000, (X)"}),
-       train_with({"segnale, 1000, 1,4,1, 0,0, 0,0,0,0, 0"}), BuildErrorCode::signal_cell_taken, CellTaker::signal,
+      {"a signal on a sign board's cell", line_for_free_positions({"cartello_indicatore, 1000, (X)"}),
+       train_by_station_at_1600({"segnale, 1000, 1,4,1, 0,0, 0,0,0,0, 0"}), BuildErrorCode::signal_cell_taken, CellTaker::signal,
        1000, {}, 950, 1050},
-      {"three boards in a row", line_with({"cartello_indicatore, 950, (X)", "cartello_indicatore, 1000, (Y)",
+      {"three boards in a row", line_for_free_positions({"cartello_indicatore, 950, (X)", "cartello_indicatore, 1000, (Y)",
                                            "cartello_indicatore, 1050, (Z)"}),
-       train_with({"segnale, 1000, 1,4,1, 0,0, 0,0,0,0, 0"}), BuildErrorCode::signal_cell_taken, CellTaker::signal,
+       train_by_station_at_1600({"segnale, 1000, 1,4,1, 0,0, 0,0,0,0, 0"}), BuildErrorCode::signal_cell_taken, CellTaker::signal,
        1000, {}, 900, 1100},
       {"off the cells' grid, the multiples on either side",
-       line_with({"cartello_indicatore, 1000, (X)", "cartello_indicatore, 1050, (Y)"}),
-       train_with({"segnale, 1020, 1,4,1, 0,0, 0,0,0,0, 0"}), BuildErrorCode::signal_cell_taken, CellTaker::signal,
+       line_for_free_positions({"cartello_indicatore, 1000, (X)", "cartello_indicatore, 1050, (Y)"}),
+       train_by_station_at_1600({"segnale, 1020, 1,4,1, 0,0, 0,0,0,0, 0"}), BuildErrorCode::signal_cell_taken, CellTaker::signal,
        1020, {}, 950, 1100},
       {"none before cell 2: cell 1 carries the stamps",
-       line_with({"cartello_indicatore, 50, (X)", "cartello_indicatore, 100, (Y)"}),
-       train_with({"segnale, 100, 1,4,1, 0,0, 0,0,0,0, 0"}), BuildErrorCode::signal_cell_taken, CellTaker::signal,
+       line_for_free_positions({"cartello_indicatore, 50, (X)", "cartello_indicatore, 100, (Y)"}),
+       train_by_station_at_1600({"segnale, 100, 1,4,1, 0,0, 0,0,0,0, 0"}), BuildErrorCode::signal_cell_taken, CellTaker::signal,
        100, {}, std::nullopt, 150},
-      {"a code point takes the cell of its position", line_with({}),
-       train_with({"segnale, 950, 1,4,1, 0,0, 0,0,0,0, 0", "abbattimento, 1000, 40"}),
+      {"a code point takes the cell of its position", line_for_free_positions({}),
+       train_by_station_at_1600({"segnale, 950, 1,4,1, 0,0, 0,0,0,0, 0", "abbattimento, 1000, 40"}),
        BuildErrorCode::code_point_cell_taken, CellTaker::code_point, 1000, {}, 950, 1050},
-      {"a speed board", line_with({"cartello_indicatore, 2000, (X)", "indicatori_vmax, 2000, 60,80,80,0, ,,,0"}),
-       train_with({}), BuildErrorCode::speed_board_cell_taken, CellTaker::speed_board, 2000, {}, 1950, 2050},
-      {"a sign board", line_with({"indicatori_vmax, 2000, 60,80,80,0, ,,,0", "cartello_indicatore, 2000, (X)"}),
-       train_with({}), BuildErrorCode::sign_board_cell_taken, CellTaker::sign_board, 2000, {}, 1950, 2050},
-      {"a slowdown's warning board on the stop point: every board moves with it", line_with({}),
-       train_with({"rallentamento, 3000, 30, 150, 1, 0, 0"}), BuildErrorCode::warning_board_cell_taken,
+      {"a speed board", line_for_free_positions({"cartello_indicatore, 2000, (X)", "indicatori_vmax, 2000, 60,80,80,0, ,,,0"}),
+       train_by_station_at_1600({}), BuildErrorCode::speed_board_cell_taken, CellTaker::speed_board, 2000, {}, 1950, 2050},
+      {"a sign board", line_for_free_positions({"indicatori_vmax, 2000, 60,80,80,0, ,,,0", "cartello_indicatore, 2000, (X)"}),
+       train_by_station_at_1600({}), BuildErrorCode::sign_board_cell_taken, CellTaker::sign_board, 2000, {}, 1950, 2050},
+      {"a slowdown's warning board on the stop point: every board moves with it", line_for_free_positions({}),
+       train_by_station_at_1600({"rallentamento, 3000, 30, 150, 1, 0, 0"}), BuildErrorCode::warning_board_cell_taken,
        CellTaker::slowdown, 3000, {3000, 30, 150, 1, 0, 0}, 2950, 3050},
-      {"its four orientation boards too", line_with({}), train_with({"rallentamento, 3000, 30, 150, 1, 1, 0"}),
+      {"its four orientation boards too", line_for_free_positions({}), train_by_station_at_1600({"rallentamento, 3000, 30, 150, 1, 1, 0"}),
        BuildErrorCode::warning_board_cell_taken, CellTaker::slowdown, 3000, {3000, 30, 150, 1, 1, 0}, 2950, 3250},
-      {"an end board on a signal", line_with({}),
-       train_with({"segnale, 3100, 1,4,1, 0,0, 0,0,0,0, 0", "rallentamento, 2000, 30, 1100, 1, 0, 0"}),
+      {"an end board on a signal", line_for_free_positions({}),
+       train_by_station_at_1600({"segnale, 3100, 1,4,1, 0,0, 0,0,0,0, 0", "rallentamento, 2000, 30, 1100, 1, 0, 0"}),
        BuildErrorCode::end_board_cell_taken, CellTaker::slowdown, 2000, {2000, 30, 1100, 1, 0, 0}, 1950, 2050},
   };
   for (const Case& c : cases) {
@@ -88,7 +88,7 @@ TEST(FreePositions, ASlowdownRefusedForAnOrientationBoardMayMoveOntoItsOwnBoards
   // The signal in cell 44 takes one of the orientation boards' cells 46 to
   // 43; the warning (47), start (71) and end (74) boards stay placed.
   const testing::ReadRoute route = read_route(
-      line_with({}), train_with({"segnale, 2150, 1,4,1, 0,0, 0,0,0,0, 0", "rallentamento, 3500, 30, 150, 1, 1, 0"}));
+      line_for_free_positions({}), train_by_station_at_1600({"segnale, 2150, 1,4,1, 0,0, 0,0,0,0, 0", "rallentamento, 3500, 30, 150, 1, 1, 0"}));
   ASSERT_EQ(route.reading.error.code, BuildErrorCode::orientation_board_cell_taken);
   const SlowdownRecord slowdown{3500, 30, 150, 1, 1, 0};
   EXPECT_EQ(cells_taken_at(CellTaker::slowdown, 3500, slowdown), (std::vector<int64_t>{47, 71, 74, 46, 45, 44, 43}));

@@ -22,13 +22,13 @@ using testing::lines;
 using testing::read_route;
 
 // A 10000 m line; the rows given stand from line 5 on.
-std::string line_with(std::initializer_list<std::string_view> rows) {
+std::string line_for_speeds(std::initializer_list<std::string_view> rows) {
   return lines({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza, 0, 0"}) + lines(rows) +
          lines({"[fine]"});
 }
 
 // The rows given stand from line 3 on.
-std::string train_with(std::initializer_list<std::string_view> rows) {
+std::string train_for_speeds(std::initializer_list<std::string_view> rows) {
   return lines({"[generale]", "aderenza, 0, 100"}) + lines(rows) + lines({"[fine]"});
 }
 
@@ -58,14 +58,14 @@ TEST(SpeedGeometry, ALineSpeedLimitFasterThanACurveAllows) {
     std::vector<int> row_lines;    // of the speed row told with each
   };
   const Case cases[] = {
-      {"90 km/h through 333 m", line_with({"curvad6, 2000, 300"}), train_with({"velocita, 0, 90"}), {5}, {3}},
-      {"85 km/h through 333 m", line_with({"curvad6, 2000, 300"}), train_with({"velocita, 0, 85"}), {}, {}},
-      {"100 and 110 km/h through 500 m", line_with({"curvas5, 2000, 300", "curvas5, 4000, 300"}),
-       train_with({"velocita, 0, 100", "velocita, 3000, 110"}), {6}, {4}},
-      {"a faster limit from inside the curve", line_with({"curvad6, 2000, 300"}),
-       train_with({"velocita, 0, 60", "velocita, 2250, 100"}), {5}, {4}},
-      {"a faster limit from the curve's end on", line_with({"curvad6, 2000, 300"}),
-       train_with({"velocita, 0, 60", "velocita, 2300, 100"}), {}, {}},
+      {"90 km/h through 333 m", line_for_speeds({"curvad6, 2000, 300"}), train_for_speeds({"velocita, 0, 90"}), {5}, {3}},
+      {"85 km/h through 333 m", line_for_speeds({"curvad6, 2000, 300"}), train_for_speeds({"velocita, 0, 85"}), {}, {}},
+      {"100 and 110 km/h through 500 m", line_for_speeds({"curvas5, 2000, 300", "curvas5, 4000, 300"}),
+       train_for_speeds({"velocita, 0, 100", "velocita, 3000, 110"}), {6}, {4}},
+      {"a faster limit from inside the curve", line_for_speeds({"curvad6, 2000, 300"}),
+       train_for_speeds({"velocita, 0, 60", "velocita, 2250, 100"}), {5}, {4}},
+      {"a faster limit from the curve's end on", line_for_speeds({"curvad6, 2000, 300"}),
+       train_for_speeds({"velocita, 0, 60", "velocita, 2300, 100"}), {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,7 +81,7 @@ TEST(SpeedGeometry, ALineSpeedLimitFasterThanACurveAllows) {
   }
   // Without the route plan the curves are not read, so there is nothing to hold.
   const testing::ReadRoute no_plan =
-      read_route(line_with({"curvad6, 2000, 300"}), train_with({"velocita, 0, 90"}), /*with_plan=*/false);
+      read_route(line_for_speeds({"curvad6, 2000, 300"}), train_for_speeds({"velocita, 0, 90"}), /*with_plan=*/false);
   EXPECT_TRUE(check_speeds(no_plan.records).curves.empty());
 }
 
@@ -95,21 +95,21 @@ TEST(SpeedGeometry, ASpeedBoardThatShowsNoneOfTheLineSpeedLimitByIt) {
   };
   const Case cases[] = {
       {"the limit that starts at the board is one of its speeds", "indicatori_vmax, 900, 60, 80, 80, 0, , , , 0",
-       train_with({"velocita, 0, 30", "velocita, 900, 80"}), {}, {}},
+       train_for_speeds({"velocita, 0, 30", "velocita, 900, 80"}), {}, {}},
       {"or one of the other set's", "indicatori_vmax, 900, 60, 70, 70, 0, 80, 80, 80, 0",
-       train_with({"velocita, 0, 30", "velocita, 900, 80"}), {}, {}},
+       train_for_speeds({"velocita, 0, 30", "velocita, 900, 80"}), {}, {}},
       {"the limit that starts 50 m before it is not", "indicatori_vmax, 4100, 75, 80, 80, 0, , , , 0",
-       train_with({"velocita, 0, 30", "velocita, 4050, 60"}), {4}, {true}},
+       train_for_speeds({"velocita, 0, 30", "velocita, 4050, 60"}), {4}, {true}},
       {"the nearest of two within 300 m", "indicatori_vmax, 4100, 75, 80, 80, 0, , , , 0",
-       train_with({"velocita, 0, 30", "velocita, 3900, 60", "velocita, 4150, 80"}), {}, {}},
+       train_for_speeds({"velocita, 0, 30", "velocita, 3900, 60", "velocita, 4150, 80"}), {}, {}},
       {"none starts within 300 m: the limit in force there", "indicatori_vmax, 4100, 75, 80, 80, 0, , , , 0",
-       train_with({"velocita, 0, 30", "velocita, 3750, 60"}), {4}, {false}},
+       train_for_speeds({"velocita, 0, 30", "velocita, 3750, 60"}), {4}, {false}},
       {"a board that shows no speed", "indicatori_vmax, 4100, 0, 0, 0, 1, , , , 0",
-       train_with({"velocita, 0, 30"}), {}, {}},
+       train_for_speeds({"velocita, 0, 30"}), {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const testing::ReadRoute route = read_route(line_with({c.board}), c.train);
+    const testing::ReadRoute route = read_route(line_for_speeds({c.board}), c.train);
     std::vector<int> row_lines;
     std::vector<bool> near;
     for (const SpeedBoardDisagrees& found : check_speeds(route.records).boards) {
@@ -130,27 +130,27 @@ TEST(SpeedGeometry, SlowdownsThatSlowNothingOrOverlap) {
     std::vector<std::pair<int, int>> overlaps;  // later, earlier
   };
   const Case cases[] = {
-      {"slower than the line", train_with({"velocita, 0, 80", "rallentamento, 3000, 60, 150, 0, 0, 0"}), {}, {}},
-      {"as fast as the line", train_with({"velocita, 0, 80", "rallentamento, 3000, 80, 150, 0, 0, 0"}), {4}, {}},
-      {"faster than the line", train_with({"velocita, 0, 80", "rallentamento, 3000, 90, 150, 0, 0, 0"}), {4}, {}},
+      {"slower than the line", train_for_speeds({"velocita, 0, 80", "rallentamento, 3000, 60, 150, 0, 0, 0"}), {}, {}},
+      {"as fast as the line", train_for_speeds({"velocita, 0, 80", "rallentamento, 3000, 80, 150, 0, 0, 0"}), {4}, {}},
+      {"faster than the line", train_for_speeds({"velocita, 0, 80", "rallentamento, 3000, 90, 150, 0, 0, 0"}), {4}, {}},
       {"slower than a faster limit that starts inside it",
-       train_with({"velocita, 0, 60", "velocita, 3100, 100", "rallentamento, 3000, 80, 150, 0, 0, 0"}), {}, {}},
+       train_for_speeds({"velocita, 0, 60", "velocita, 3100, 100", "rallentamento, 3000, 80, 150, 0, 0, 0"}), {}, {}},
       {"two that overlap",
-       train_with({"velocita, 0, 80", "rallentamento, 3000, 30, 200, 0, 0, 0", "rallentamento, 3150, 30, 400, 0, 0, 0"}),
+       train_for_speeds({"velocita, 0, 80", "rallentamento, 3000, 30, 200, 0, 0, 0", "rallentamento, 3150, 30, 400, 0, 0, 0"}),
        {},
        {{5, 4}}},
       {"two 50 m apart",
-       train_with({"velocita, 0, 80", "rallentamento, 3000, 30, 200, 0, 0, 0", "rallentamento, 3250, 30, 400, 0, 0, 0"}),
+       train_for_speeds({"velocita, 0, 80", "rallentamento, 3000, 30, 200, 0, 0, 0", "rallentamento, 3250, 30, 400, 0, 0, 0"}),
        {},
        {}},
       {"one inside another, written later",
-       train_with({"velocita, 0, 80", "rallentamento, 4000, 30, 1000, 0, 0, 0", "rallentamento, 4300, 30, 100, 0, 0, 0"}),
+       train_for_speeds({"velocita, 0, 80", "rallentamento, 4000, 30, 1000, 0, 0, 0", "rallentamento, 4300, 30, 100, 0, 0, 0"}),
        {},
        {{5, 4}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const testing::ReadRoute route = read_route(line_with({}), c.train);
+    const testing::ReadRoute route = read_route(line_for_speeds({}), c.train);
     ASSERT_FALSE(route.reading.error.is_set());
     const SpeedFindings found = check_speeds(route.records);
     std::vector<int> not_slower;

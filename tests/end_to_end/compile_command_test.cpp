@@ -138,7 +138,7 @@ namespace scenario {
 namespace {
 
 // The builder's own compile of sources in a folder: the files it writes.
-std::map<std::string, std::string> builders_files(const std::string& line, const std::string& train,
+std::map<std::string, std::string> builders_compile_of(const std::string& line, const std::string& train,
                                                   const Identity& identity) {
   testing::TempFolder folder;
   const ScenarioFolder scenario{folder.path().string(), '/'};
@@ -153,7 +153,7 @@ std::map<std::string, std::string> builders_files(const std::string& line, const
   return written;
 }
 
-std::map<std::string, std::string> files_in(const fs::path& folder) {
+std::map<std::string, std::string> compiled_files_in(const fs::path& folder) {
   std::map<std::string, std::string> found;
   if (!fs::exists(folder)) return found;
   for (const auto& entry : fs::directory_iterator(folder)) {
@@ -169,7 +169,7 @@ TEST(CompileCommand, AfterABuildErrorNothingIsWrittenUnlessAskedAndThenTheBuilde
   const std::string train = render_text_file(train_source_lines());
   const auto clean = compile(write_sources(author, line, train), "ValdorenaC_Morlavesa", "4721", out);
   ASSERT_EQ(clean.status, 0) << clean.error_text;
-  const std::map<std::string, std::string> before = files_in(out);
+  const std::map<std::string, std::string> before = compiled_files_in(out);
   ASSERT_EQ(before.size(), 3U);
 
   // A signal on the first station's stop point (cell 5): error 16, and every later record missing.
@@ -186,7 +186,7 @@ TEST(CompileCommand, AfterABuildErrorNothingIsWrittenUnlessAskedAndThenTheBuilde
                            out.string() +
                            " stay as they were; --write-on-error writes them as the builder does (1 error, no "
                            "warnings)\n");
-  EXPECT_EQ(files_in(out), before);
+  EXPECT_EQ(compiled_files_in(out), before);
 
   const auto written = compile(files, "ValdorenaC_Morlavesa", "4721", out, {"--write-on-error"});
   EXPECT_EQ(written.status, 2);
@@ -195,10 +195,10 @@ TEST(CompileCommand, AfterABuildErrorNothingIsWrittenUnlessAskedAndThenTheBuilde
             std::string::npos)
       << written.error_text;
   const std::map<std::string, std::string> builder =
-      builders_files(line, broken, ascii_identity("ValdorenaC_Morlavesa", "4721"));
+      builders_compile_of(line, broken, ascii_identity("ValdorenaC_Morlavesa", "4721"));
   ASSERT_EQ(builder.size(), 3U);
-  EXPECT_TRUE(files_in(out) == builder);
-  EXPECT_FALSE(files_in(out) == before);
+  EXPECT_TRUE(compiled_files_in(out) == builder);
+  EXPECT_FALSE(compiled_files_in(out) == before);
 
   // Nothing written means no output folder made either.
   const auto elsewhere = compile(files, "ValdorenaC_Morlavesa", "4721", author.path() / "new");

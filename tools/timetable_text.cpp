@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "compiler/railway_checks.h"
@@ -80,15 +81,26 @@ std::string timetable_text(const Compilation& compilation, const TrainModel& tra
 }
 
 void add_train_options(CLI::App& command, TrainModel& train) {
+  // Any train pulls away and brakes at some rate, and none at more than g.
+  const CLI::Validator rate_range(
+      [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !(value > 0 && value <= kGravity)) {
+          return "a rate above 0 and at most 9.81 m/s² is wanted, as 0.5; not " + text;
+        }
+        return "";
+      },
+      "M/S²");
   command
       .add_option("--accel", train.acceleration_mps2,
                   "the train's acceleration on level track, m/s², for the timetable's running times")
-      ->check(CLI::PositiveNumber)
+      ->check(rate_range)
       ->capture_default_str();
   command
       .add_option("--brake", train.braking_mps2,
                   "the train's braking on level track, m/s², for the timetable's running times")
-      ->check(CLI::PositiveNumber)
+      ->check(rate_range)
       ->capture_default_str();
 }
 

@@ -103,6 +103,40 @@ TEST(CheckCommand, TellsEachMistakeAtItsPlaceWithTheSourceLine) {
             "1 error, 2 warnings\n");
 }
 
+TEST(CheckCommand, TheTimetableOfTheBuiltInScenarioARowPerRun) {
+  const Author author(render_text_file(line_source_lines()), render_text_file(train_source_lines()));
+  const auto run = author.check({"--timetable"});
+  EXPECT_EQ(run.status, 0) << run.error_text;
+  EXPECT_EQ(run.error_text, "no errors, no warnings\n");
+  // Stations 4 and 7 have no time: five runs between the six that do.
+  EXPECT_EQ(run.output_text,
+            "timetable: least running times of a train pulling away at 0.5 m/s² and braking at 0.6 m/s² on level "
+            "track\n"
+            "from                        to                      distance   given  running  stop  margin\n"
+            "1 VALDORENA C.le  13:10:00  2 PIANVERDE   13:16:00    2900 m   360 s    212 s  60 s    88 s\n"
+            "2 PIANVERDE       13:16:00  3 CASTELMORO  13:27:00    9600 m   660 s    485 s  60 s   115 s\n"
+            "3 CASTELMORO      13:27:00  5 TORRESECCA  13:37:00    9700 m   600 s    476 s  60 s    64 s\n"
+            "5 TORRESECCA      13:37:00  6 BORGONERO   13:41:00    2400 m   240 s    145 s  60 s    35 s\n"
+            "6 BORGONERO       13:41:00  8 MORLAVESA   13:58:00   17550 m  1020 s    784 s   0 s   236 s\n");
+
+  // A train that pulls away at a fifth of the rate falls short twice, told as warnings.
+  const auto slow = author.check({"--accel", "0.1"});
+  EXPECT_EQ(slow.status, 0);
+  EXPECT_NE(slow.error_text.find("train.txt:53:1: warning: the run from station 2 \"PIANVERDE\" at 13:16:00 (line 52) "
+                                 "to station 3 \"CASTELMORO\" at 13:27:00 is given 660 s but needs at least 702 s (642 "
+                                 "s running, 60 s stop): 42 s short\n"),
+            std::string::npos)
+      << slow.error_text;
+  EXPECT_NE(slow.error_text.find("\nno errors, 2 warnings\n"), std::string::npos) << slow.error_text;
+
+  const auto no_rate = author.check({"--accel", "0"});
+  EXPECT_EQ(no_rate.status, 1);
+  EXPECT_NE(no_rate.error_text.find("a rate above 0 and at most 9.81 m/s² is wanted, as 0.5; not 0"),
+            std::string::npos)
+      << no_rate.error_text;
+  EXPECT_EQ(author.check({"--timetable", "--json"}).status, 1);
+}
+
 TEST(CheckCommand, CouldNotRun) {
   const Author author(kLine, kTrain);
   EXPECT_EQ(author.run({"check", "--line", "missing.txt", "--train", "train.txt"}).status, 1);

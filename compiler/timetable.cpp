@@ -11,17 +11,26 @@ namespace {
 
 constexpr double kKmhPerMps = 3.6;
 
-// The speed limit in m/s over the metre that starts at `metre`: the cell's
-// line speed limit, or the speed of a slowdown over it when that is lower.
-double limit_mps(const RouteModel& model, int64_t metre) {
-  const auto cell = static_cast<size_t>(metre / kCellLength);
-  int32_t kmh = cell < model.cells.size() ? speed_limit_kmh(model.cells[cell]) : 0;
+// The speed limit in m/s over each metre from `from_m` on: the cell's line
+// speed limit, or the speed of a slowdown over it when that is lower.
+std::vector<double> limits_mps(const RouteModel& model, int64_t from_m, size_t metres) {
+  std::vector<int32_t> kmh(metres);
+  for (size_t i = 0; i < metres; ++i) {
+    const auto cell = static_cast<size_t>((from_m + static_cast<int64_t>(i)) / kCellLength);
+    kmh[i] = cell < model.cells.size() ? speed_limit_kmh(model.cells[cell]) : 0;
+  }
+  const int64_t to_m = from_m + static_cast<int64_t>(metres);
   for (const SlowdownRow& slowdown : model.slowdowns) {
-    if (metre >= slowdown.start_m && metre < int64_t{slowdown.start_m} + slowdown.length_m) {
-      kmh = std::min(kmh, slowdown.speed_kmh);
+    const int64_t first = std::max<int64_t>(slowdown.start_m, from_m);
+    const int64_t last = std::min<int64_t>(int64_t{slowdown.start_m} + slowdown.length_m, to_m);
+    for (int64_t metre = first; metre < last; ++metre) {
+      int32_t& limit = kmh[static_cast<size_t>(metre - from_m)];
+      limit = std::min(limit, slowdown.speed_kmh);
     }
   }
-  return std::max(kmh, 0) / kKmhPerMps;
+  std::vector<double> limits(metres);
+  for (size_t i = 0; i < metres; ++i) limits[i] = std::max(kmh[i], 0) / kKmhPerMps;
+  return limits;
 }
 
 int32_t gradient_at(const RouteModel& model, int64_t metre) {
@@ -40,12 +49,8 @@ std::optional<std::vector<double>> least_times_s(const RouteModel& model, int32_
                                                  const TrainModel& train) {
   const int64_t metres = std::max<int64_t>(int64_t{to_m} - from_m, 0);
   const auto n = static_cast<size_t>(metres);
-  std::vector<double> limit(n);   // over metre i, from from_m + i to the next
-  std::vector<double> speed(n + 1);  // at the start of metre i
-  for (size_t i = 0; i < n; ++i) {
-    limit[i] = limit_mps(model, from_m + static_cast<int64_t>(i));
-    if (limit[i] <= 0) return std::nullopt;
-  }
+  const std::vector<double> limit = limits_mps(model, from_m, n);  // over metre i, from from_m + i to the next
+  if (std::any_of(limit.begin(), limit.end(), [](double mps) { return mps <= 0; })) return std::nullopt;
   const double least_pulling = std::min(kLeastRate, train.acceleration_mps2);
   const double least_braking = std::min(kLeastRate, train.braking_mps2);
   const auto pulling = [&](size_t i) {
@@ -55,23 +60,27 @@ std::optional<std::vector<double>> least_times_s(const RouteModel& model, int32_
   const auto braking = [&](size_t i) {
     return std::max(train.braking_mps2 + gradient_pull_mps2(gradient_at(model, from_m + int64_t(i))), least_braking);
   };
-  // The fastest the train can be at each metre: no faster than the limits
-  // on either side, no faster than it can pull away from the start, and no
-  // faster than it can brake from for the stop at the end.
-  speed[0] = 0;
+  // The fastest the train can be at the start of each metre, squared: no
+  // faster than the limits on either side, than it can pull away from the
+  // start, or than it can brake from for the stop at the end. Over a metre
+  // the rate is steady, so the square of the speed changes by twice the rate.
+  std::vector<double> squared(n + 1, 0.0);
   for (size_t i = 0; i < n; ++i) {
     const double here = i + 1 < n ? std::min(limit[i], limit[i + 1]) : 0;
-    speed[i + 1] = std::min(here, std::sqrt(speed[i] * speed[i] + 2 * pulling(i)));
+    squared[i + 1] = std::min(here * here, squared[i] + 2 * pulling(i));
   }
-  for (size_t i = n; i-- > 0;) speed[i] = std::min(speed[i], std::sqrt(speed[i + 1] * speed[i + 1] + 2 * braking(i)));
+  for (size_t i = n; i-- > 0;) squared[i] = std::min(squared[i], squared[i + 1] + 2 * braking(i));
 
-  // Over each metre the rate is steady, so the mean speed is the mean of its ends.
+  // With a steady rate over each metre, its mean speed is the mean of its ends.
   std::vector<double> times(n + 1, 0.0);
+  double speed = 0;
   for (size_t i = 0; i < n; ++i) {
-    const double ends = speed[i] + speed[i + 1];
+    const double next = std::sqrt(squared[i + 1]);
+    const double ends = speed + next;
     // A single metre from rest to rest: half of it pulling away, half braking.
     const double metre_s = ends > 0 ? 2 / ends : 2 * std::sqrt(1 / std::min(pulling(i), braking(i)));
     times[i + 1] = times[i] + metre_s;
+    speed = next;
   }
   return times;
 }

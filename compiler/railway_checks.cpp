@@ -114,7 +114,7 @@ class RailwayWarnings {
              position);
         continue;
       }
-      const int32_t needed = *run.running_s + run.to.stop_s;
+      const int64_t needed = int64_t{*run.running_s} + run.to.stop_s;
       warn(to->at,
            "the run from " + from_name + " at " + clock_time(run.from.time_s) + " (" + from_line + ") to " + to_name +
                " at " + clock_time(run.to.time_s) + " is given " + seconds(run.scheduled_s) + " but needs at least " +

@@ -111,7 +111,7 @@ std::vector<TimetableRun> timetable_runs(const RouteModel& model, int32_t statio
       return (*times)[static_cast<size_t>(index)];
     };
     for (size_t i = rest; i < next_rest; ++i) {
-      TimetableRun run{timed[i], timed[i + 1], timed[i + 1].time_s - timed[i].time_s, std::nullopt};
+      TimetableRun run{timed[i], timed[i + 1], int64_t{timed[i + 1].time_s} - timed[i].time_s, std::nullopt};
       if (times) {
         // Rounded down, past the last bits a sum of many metres leaves.
         constexpr double kSumNoise = 1e-6;
@@ -130,7 +130,7 @@ std::vector<TimetableFinding> check_timetable(const std::vector<TimetableRun>& r
   for (const TimetableRun& run : runs) {
     if (run.scheduled_s < 0) {
       findings.push_back({TimetableFinding::Kind::backwards, run});
-    } else if (const std::optional<int32_t> margin = run.margin_s(); margin && *margin < 0) {
+    } else if (const std::optional<int64_t> margin = run.margin_s(); margin && *margin < 0) {
       findings.push_back({TimetableFinding::Kind::too_short, run});
     }
   }

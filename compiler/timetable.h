@@ -46,13 +46,13 @@ struct TimedStation {
 struct TimetableRun {
   TimedStation from;
   TimedStation to;
-  int32_t scheduled_s = 0;  // the time of `to` less the time of `from`
+  int64_t scheduled_s = 0;  // the time of `to` less the time of `from`
   // The least running time in whole seconds, rounded down; none when a
   // speed limit of 0 km/h lies on the way.
   std::optional<int32_t> running_s;
 
   // What the schedule leaves over the running time and the stop at `to`.
-  std::optional<int32_t> margin_s() const {
+  std::optional<int64_t> margin_s() const {
     if (!running_s) return std::nullopt;
     return scheduled_s - *running_s - to.stop_s;
   }

@@ -71,7 +71,7 @@ std::string timetable_text(const Compilation& compilation, const TrainModel& tra
            cp1252_to_utf8(model.table[static_cast<size_t>(station.number)].text);
   };
   for (const TimetableRun& run : runs) {
-    const std::optional<int32_t> margin = run.margin_s();
+    const std::optional<int64_t> margin = run.margin_s();
     rows.push_back({name(run.from), clock_time(run.from.time_s), name(run.to), clock_time(run.to.time_s),
                     std::to_string(int64_t{run.to.place_m} - run.from.place_m) + " m", seconds(run.scheduled_s),
                     run.running_s ? seconds(*run.running_s) : "-", seconds(run.to.stop_s),

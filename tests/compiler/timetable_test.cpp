@@ -109,7 +109,7 @@ TEST(Timetable, FindingsOfTimesGoingBackAndRunsTooShort) {
         read_route(line_at_gradient(0), train_for_timetable({"velocita, 0, 90", timed_station(0, 0, "10,0,0", "A"),
                                            timed_station(3000, 0, std::string(b_time), "B")}));
     std::vector<TimetableFinding::Kind> kinds;
-    std::vector<std::optional<int32_t>> margins;
+    std::vector<std::optional<int64_t>> margins;
     for (const TimetableFinding& finding : check_timetable(timetable_runs(route.model, 2, kPullAndBrakeAtHalf))) {
       kinds.push_back(finding.kind);
       margins.push_back(finding.run.margin_s());
@@ -117,7 +117,7 @@ TEST(Timetable, FindingsOfTimesGoingBackAndRunsTooShort) {
     return std::make_pair(kinds, margins);
   };
   using Kind = TimetableFinding::Kind;
-  using Found = std::pair<std::vector<Kind>, std::vector<std::optional<int32_t>>>;
+  using Found = std::pair<std::vector<Kind>, std::vector<std::optional<int64_t>>>;
   EXPECT_EQ(findings("10,2,50"), (Found{{}, {}}));                          // 170 s: just enough
   EXPECT_EQ(findings("10,2,20"), (Found{{Kind::too_short}, {-30}}));        // 140 s: 30 s short
   EXPECT_EQ(findings("9,59,0"), (Found{{Kind::backwards}, {-230}}));        // before the departure

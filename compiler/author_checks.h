@@ -49,9 +49,12 @@ class AuthorChecks final : public AuthorSink {
   // The message of each failure, by what it is about.
   void record_failed(const Failure& failure);
   void cell_taken(const Failure& failure, int64_t cell);
-  // Where a record refused for a taken cell would fit: what to write instead, or nothing.
-  std::string where_it_fits(CellTaker taker, int32_t position_m, const SlowdownRecord& slowdown = {},
-                            std::span<const int64_t> own = {}) const;
+  // Where a record found `cell` taken: the route and the record that holds it.
+  Said holder_said(std::optional<int32_t> position_m, int64_t cell) const;
+  // Where a record refused for a taken cell would fit: the positions to write
+  // into its position field, as the hint and the fix-its of `said`.
+  void where_it_fits(Said& said, CellTaker taker, int32_t position_m, const SlowdownRecord& slowdown = {},
+                     std::span<const int64_t> own = {}) const;
   void slowdown_failed(const Failure& failure, const SlowdownRecord& slowdown);
   void station_failed(const Failure& failure, const failed::Station& station);
   void km_references_off_grid();

@@ -21,9 +21,9 @@ struct CheckRequest {
   std::string crew_sheet;  // none when empty
   bool plan = true;
   bool strict = false;  // warnings count as errors
-  bool json = false;
-  bool timetable = false;  // the timetable's runs as a table on standard output
-  TrainModel train;        // what the timetable's running times are worked out for
+  std::string format = "text";  // "text", "json" or "sarif"
+  bool timetable = false;       // the timetable's runs as a table on standard output
+  TrainModel train;             // what the timetable's running times are worked out for
 };
 
 // Gives kCheckPassed when there is no build error nor crew sheet error

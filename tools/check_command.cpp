@@ -13,6 +13,7 @@
 #include "tools/documents_command.h"
 #include "tools/timetable_text.h"
 #include "tools/utf8_paths.h"
+#include "tools/warning_filter.h"
 
 namespace scenario {
 
@@ -32,6 +33,7 @@ int run_check(const CheckRequest& request) {
                                                     identity, request.plan, &diagnostics, {request.train, {}});
     // The crew sheet, read beside the route: its own mistakes and what the papers could not show.
     if (crew_text) crew_documents_told(compilation, identity, crew_text, diagnostics);
+    drop_turned_off(diagnostics, request.turned_off);
     const DiagnosticFormat format = request.format == "sarif"  ? DiagnosticFormat::sarif
                                     : request.format == "json" ? DiagnosticFormat::json
                                                                : DiagnosticFormat::text;
@@ -75,7 +77,8 @@ ToolCommand add_check_command(CLI::App& app, int& status) {
       "column, end_line, end_column, severity (\"error\"/\"warning\"), code (the build error number, or the\n"
       "warning's name), message, hint, position_m, cell, related places and fix-its.\n"
       "With --format sarif: one SARIF 2.1.0 log on standard output, for code review tools.\n"
-      "Every code is explained in docs/diagnostics.md.\n"
+      "Every code is explained in docs/diagnostics.md; --no-warn CODE leaves out the warnings of that code\n"
+      "(as often as needed), which then count for nothing, not even with --strict.\n"
       "Exit status: 0 no build error (warnings allowed); 2 a build error or a crew sheet error, or with\n"
       "--strict a warning; 1 the check could not run (a file that could not be read).");
   check->add_option("--line", request->line_source, "the line source file")->required()->check(existing_file());
@@ -92,6 +95,7 @@ ToolCommand add_check_command(CLI::App& app, int& status) {
                   "print the timetable's runs with their least running times and margins on standard output")
       ->excludes(json_flag);
   add_train_options(*check, request->train);
+  add_no_warn_option(*check, request->turned_off);
   check->callback([request, no_plan, json, &status] {
     // The table goes to standard output, where JSON and SARIF go too.
     if (request->timetable && request->format != "text") {

@@ -18,6 +18,7 @@
 #include "tools/timetable_text.h"
 #include "tools/typed_identity.h"
 #include "tools/utf8_paths.h"
+#include "tools/warning_filter.h"
 
 namespace scenario {
 namespace {
@@ -76,6 +77,7 @@ int run_compile(const CompileRequest& request) {
     std::vector<Diagnostic> diagnostics;
     const Compilation compilation = compile_sources(SourceTexts{{sources.line_text, {}}, {sources.train_text, {}}},
                                                     identity, request.plan, &diagnostics, {request.train, {}});
+    drop_turned_off(diagnostics, request.turned_off);
     show_diagnostics(diagnostics, sources, request.json ? DiagnosticFormat::json : DiagnosticFormat::text);
     switch (compilation.status) {
       case CompileStatus::fatal_report:
@@ -136,7 +138,7 @@ ToolCommand add_compile_command(CLI::App& app, int& status) {
       "warnings; then one summary line. After a build error the compiled files would be incomplete (every\n"
       "record after the failing one missing): nothing is written and files already in the output folder\n"
       "stay as they were, unless --write-on-error, which writes them as the builder does; the summary\n"
-      "names the error they keep.\n"
+      "names the error they keep. --no-warn CODE leaves out the warnings of that code (docs/diagnostics.md).\n"
       "Exit status: 0 compiled cleanly (warnings allowed); 2 the compiler recorded a build error (nothing\n"
       "written, or with --write-on-error the files written); 1 nothing compiled (a fatal report 1250/1251,\n"
       "no route length, or a file that could not be read or written).");
@@ -155,6 +157,7 @@ ToolCommand add_compile_command(CLI::App& app, int& status) {
   compile->add_flag("--write-on-error", request->write_on_error,
                     "after a build error, write the compiled files all the same, as the builder does");
   add_train_options(*compile, request->train);
+  add_no_warn_option(*compile, request->turned_off);
   compile->callback([request, no_plan, &status] {
     request->plan = !*no_plan;
     status = run_compile(*request);

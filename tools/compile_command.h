@@ -4,6 +4,9 @@
 // exactly as the builder compiles its built-in ones.
 
 #include <string>
+#include <vector>
+
+#include "compiler/diagnostic_codes.h"
 
 #include "compiler/timetable.h"
 #include "tools/tool_command.h"
@@ -27,6 +30,7 @@ struct CompileRequest {
   // otherwise nothing is written and earlier files stay as they were.
   bool write_on_error = false;
   TrainModel train;  // what the timetable's running times are worked out for
+  std::vector<Warning> turned_off;  // warnings left out, as if never told
 };
 
 // Gives kCompiledCleanly, kCompiledWithBuildError (files written only with

@@ -8,17 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "compiler/compile.h"
+#include "support/applied_fix.h"
 #include "support/source_rows.h"
 
 namespace scenario {
 namespace {
 
+using testing::applied_fix;
 using testing::lines;
 
 // A level 10000 m line; the rows given stand from line 5 on.
@@ -232,16 +233,23 @@ TEST(RailwayChecks, ASlowdownOnAStopPointIsToldWhereItFitsAndFitsThere) {
       | ^~~~~~~~~~~~~
       = at 1800 m, cell 37
 )");
-  // Each position offered compiles cleanly.
-  const std::regex offered("write (\\d+) or (\\d+),");
-  std::smatch positions;
-  ASSERT_TRUE(std::regex_search(refused.text, positions, offered));
-  for (const std::string& position : {positions[1].str(), positions[2].str()}) {
-    SCOPED_TRACE(position);
-    const Compiled fixed = compiled_and_told(railway_line({}), with_slowdown_at(position));
+  // Offered as fix-its of the slowdown's start, each of which compiles cleanly.
+  std::vector<Diagnostic> diagnostics;
+  const std::string train = with_slowdown_at("3000");
+  compile_sources({{railway_line({}), {}}, {train, {}}}, ascii_identity("T", "1"), true, &diagnostics);
+  ASSERT_EQ(diagnostics.size(), 1u);
+  std::vector<std::string> written;
+  for (const FixIt& fix : diagnostics[0].fixes) {
+    SCOPED_TRACE(fix.title);
+    ASSERT_EQ(fix.edits.size(), 1u);
+    EXPECT_EQ(fix.edits[0].range, (SourceRange{{5, 16}, {5, 20}}));
+    written.push_back(fix.edits[0].text);
+    const auto [fixed_line, fixed_train] = applied_fix(railway_line({}), train, fix);
+    const Compiled fixed = compiled_and_told(fixed_line, fixed_train);
     EXPECT_FALSE(fixed.compilation.error.is_set()) << describe_build_error(fixed.compilation.error);
     EXPECT_EQ(fixed.text, "");
   }
+  EXPECT_EQ(written, (std::vector<std::string>{"2950", "3250"}));
 }
 
 }  // namespace

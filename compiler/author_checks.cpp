@@ -50,8 +50,8 @@ void AuthorChecks::failed(const Failure& failure) {
 
 void AuthorChecks::record_failed(const Failure& failure) {
   using Code = BuildErrorCode;
-  const auto error = [&](const std::string& detail, std::optional<int32_t> position_m = std::nullopt) {
-    shared_.error(failure.code, failure.source, failure.place, detail, position_m);
+  const auto error = [&](const std::string& detail, Said said = {}) {
+    shared_.error(failure.code, failure.source, failure.place, detail, said);
   };
   const std::string keyword = cp1252_to_utf8(failure.keyword);
   switch (failure.code) {
@@ -61,23 +61,36 @@ void AuthorChecks::record_failed(const Failure& failure) {
                      "records after it");
       }
       // An empty source has no line to show.
+      if (shared_.is_empty(SourceFile::line)) {
+        return shared_.error(failure.code, SourceFile::line, std::nullopt,
+                             "the line source must begin with a " + quoted(kGeneralHeader) +
+                                 " line; nothing in it is read");
+      }
       return shared_.error(
-          failure.code, SourceFile::line,
-          shared_.is_empty(SourceFile::line) ? std::nullopt : std::optional<SourcePlace>(SourcePlace{}),
-          "the line source must begin with a " + quoted(kGeneralHeader) + " line; nothing in it is read");
+          failure.code, SourceFile::line, SourcePlace{},
+          "the line source must begin with a " + quoted(kGeneralHeader) + " line; nothing in it is read",
+          rewriting(Rewrite{Rewrite::Where::line_before, 0, {std::string(kGeneralHeader)}}));
     case Code::route_too_long:
       return error("this route length is " + metres(facts_of<failed::Value>(failure).value) +
                    "; nothing after it is read");
     case Code::repetition_start_not_multiple_of_50:
     case Code::repetition_end_not_multiple_of_50: {
       const auto value = static_cast<int32_t>(facts_of<failed::Value>(failure).value);
-      const char* which = failure.code == Code::repetition_start_not_multiple_of_50 ? "first" : "second";
-      return error(std::string("the ") + which + " value is " + std::to_string(value) + "; write " +
-                   multiples_around(value, kCellLength));
+      const bool first = failure.code == Code::repetition_start_not_multiple_of_50;
+      return error(std::string("the ") + (first ? "first" : "second") + " value is " + std::to_string(value),
+                   write_multiple(first ? 1 : 2, value, kCellLength));
     }
-    case Code::repetition_without_code_system:
+    case Code::repetition_without_code_system: {
+      Said said = rewriting(Rewrite{Rewrite::Where::field, 0, {}});
+      for (const std::string_view spelling : kLineGeneralKeywords) {
+        if (kLineGeneralRecords[static_cast<size_t>(LineGeneralRecord::signal_repetition)].match.selects(spelling)) {
+          said.rewrite->alternatives.emplace_back(spelling);
+        }
+      }
       return error(quoted(keyword) + " holds neither 4 (the four-code system) nor 9 (the nine-code system), as in " +
-                   quoted(kFourCodeRepetitionKeyword));
+                       quoted(kFourCodeRepetitionKeyword),
+                   said);
+    }
     case Code::curve_without_class_or_plan_too_long:
       if (std::holds_alternative<failed::PlanTooLong>(failure.facts)) {
         return error("this curve takes the route plan past metre 1000000; the line source is read no further");
@@ -88,21 +101,26 @@ void AuthorChecks::record_failed(const Failure& failure) {
       const int32_t position = failure.position_m.value_or(0);
       if (const auto* carried = std::get_if<failed::Carried>(&failure.facts)) {
         // Told at its own record in the line source; here only where the reading ends.
-        return shared_.warn(failure.source, failure.place,
+        Said said = located(position, static_cast<int32_t>(carried->cell));
+        if (shared_.line_records_end) {
+          said.related.push_back({{SourceFile::line, *shared_.line_records_end}, "the line source's error 15"});
+        }
+        return shared_.warn(Warning::train_reading_ended, failure.source, failure.place,
                             "the train source is read no further than this " + keyword +
                                 ": the line source's error 15 ends the reading at the first signal or slowdown",
-                            position, static_cast<int32_t>(carried->cell));
+                            said);
       }
       const int32_t reach = facts_of<failed::Reach>(failure).metres;
       const std::string lies_past = record_at(failure.keyword, position) + " lies past " +
                                     metres(last_position_within_cells(model_, reach)) + ", the last position ";
       const std::string route = metres(model_.table[kTrainRecord].end) + " route; the records after it are not read";
       if (failure.source == SourceFile::line) {
+        shared_.line_records_end = failure.place;
         return error(lies_past + "a record can take on this " + route +
                          ", and the train source only up to its first signal or slowdown",
-                     position);
+                     located(position));
       }
-      return error(lies_past + "it can take on this " + route, position);
+      return error(lies_past + "it can take on this " + route, located(position));
     }
     case Code::sign_board_cell_taken:
     case Code::code_point_cell_taken:
@@ -116,11 +134,15 @@ void AuthorChecks::record_failed(const Failure& failure) {
       return slowdown_failed(failure, facts_of<failed::Slowdown>(failure).slowdown);
     case Code::station_position_not_multiple_of_50: {
       const int32_t position = failure.position_m.value_or(0);
-      return error(metres(position) + "; write " + multiples_around(position, kCellLength), position);
+      Said said = write_multiple(1, position, kCellLength);
+      said.position_m = position;
+      return error(metres(position), said);
     }
     case Code::station_length_not_multiple_of_100: {
       const auto length = static_cast<int32_t>(facts_of<failed::Value>(failure).value);
-      return error("the length is " + metres(length) + "; write " + multiples_around(length, 100), failure.position_m);
+      Said said = write_multiple(3, length, 100);
+      said.position_m = failure.position_m;
+      return error("the length is " + metres(length), said);
     }
     case Code::stop_point_too_early:
     case Code::station_too_close:
@@ -134,7 +156,19 @@ void AuthorChecks::record_failed(const Failure& failure) {
 void AuthorChecks::cell_taken(const Failure& failure, int64_t cell) {
   shared_.error(failure.code, failure.source, failure.place,
                 "cell " + std::to_string(cell) + " already holds " + shared_.holder_of(model_, cell, failure.source),
-                failure.position_m, static_cast<int32_t>(cell));
+                holder_said(failure.position_m, cell));
+}
+
+Said AuthorChecks::holder_said(std::optional<int32_t> position_m, int64_t cell) const {
+  Said said = located(position_m, static_cast<int32_t>(cell));
+  if (const std::optional<RecordRef> holder = shared_.placed_by(cell)) {
+    said.related.push_back(
+        {*holder, "the record that put " +
+                      std::string(marker_name(model_.cells.at(static_cast<size_t>(cell)).marker,
+                                              MarkerWording::in_sentence)) +
+                      " into cell " + std::to_string(cell)});
+  }
+  return said;
 }
 
 void AuthorChecks::slowdown_failed(const Failure& failure, const SlowdownRecord& slowdown) {
@@ -142,7 +176,7 @@ void AuthorChecks::slowdown_failed(const Failure& failure, const SlowdownRecord&
   const SlowdownCells cells = slowdown_cells(slowdown);
   const auto told = [&](int64_t cell, const std::string& detail) {
     shared_.error(failure.code, failure.source, failure.place,
-                  detail + shared_.holder_of(model_, cell, SourceFile::train), position, static_cast<int32_t>(cell));
+                  detail + shared_.holder_of(model_, cell, SourceFile::train), holder_said(position, cell));
   };
   const auto board_in = [](int64_t cell, const std::string& board) {
     return board + " falls in cell " + std::to_string(cell) + ", which already holds ";
@@ -170,8 +204,9 @@ void AuthorChecks::slowdown_failed(const Failure& failure, const SlowdownRecord&
 void AuthorChecks::station_failed(const Failure& failure, const failed::Station& facts) {
   const int32_t number = facts.number;
   const TableRecord& station = model_.table.at(static_cast<size_t>(number));
-  const auto error = [&](const std::string& detail, int32_t position_m) {
-    shared_.error(failure.code, failure.source, failure.place, detail, position_m);
+  const auto error = [&](const std::string& detail, int32_t position_m, Said said = {}) {
+    said.position_m = position_m;
+    shared_.error(failure.code, failure.source, failure.place, detail, said);
   };
   switch (failure.code) {
     case BuildErrorCode::stop_point_too_early:
@@ -192,9 +227,13 @@ void AuthorChecks::station_failed(const Failure& failure, const failed::Station&
   const TableRecord& previous = model_.table.at(static_cast<size_t>(number - 1));
   const std::vector<SourcePlace>& places = shared_.station_places;
   const std::string earlier = station_named(number - 1, previous);
-  const std::string line = static_cast<size_t>(number - 1) <= places.size()
-                               ? " (line " + std::to_string(places[static_cast<size_t>(number - 2)].line) + ")"
-                               : "";
+  const bool earlier_read = static_cast<size_t>(number - 1) <= places.size();
+  const std::string line =
+      earlier_read ? " (line " + std::to_string(places[static_cast<size_t>(number - 2)].line) + ")" : "";
+  Said said;
+  if (earlier_read) {
+    said.related.push_back({{SourceFile::train, places[static_cast<size_t>(number - 2)]}, earlier});
+  }
   std::string detail;
   if (station.position < previous.position) {
     detail = station_named(number, station) + " at " + metres(station.position) + " stands before " + earlier + " at " +
@@ -204,22 +243,30 @@ void AuthorChecks::station_failed(const Failure& failure, const failed::Station&
              ": stations must stand in route order, 350 m apart";
   } else if (station.start < previous.end) {
     detail = station_named(number, station) + " starts at " + metres(station.start) + ", before " + earlier +
-             " ends at " + metres(previous.end) + line + "; leave at least 350 m between them";
+             " ends at " + metres(previous.end) + line;
+    said.hint = "leave at least 350 m between them";
   } else {
     detail = station_named(number, station) + " starts at " + metres(station.start) + ", only " +
              metres(int64_t{station.start} - previous.end) + " after " + earlier + " ends at " + metres(previous.end) +
-             line + "; leave at least 350 m between them";
+             line;
+    said.hint = "leave at least 350 m between them";
   }
-  error(detail, station.position);
+  error(detail, station.position, said);
 }
 
 // Told at each reference the line source wrote off the 50 m cells.
 void AuthorChecks::km_references_off_grid() {
   for (const auto& reference : shared_.km_references) {
     if (!reference || (reference->position_m % kCellLength == 0 && reference->value_m % kCellLength == 0)) continue;
+    // A fix-it for the first of the two that is off; the other, if off too, is told again once it is fixed.
+    const bool position_off = reference->position_m % kCellLength != 0;
+    Said said = position_off ? write_multiple(1, reference->position_m, kCellLength)
+                             : write_multiple(2, reference->value_m, kCellLength);
+    said.hint = "both must be multiples of 50";
     shared_.error(BuildErrorCode::km_reference_not_multiple_of_50, SourceFile::line, reference->place,
                   quoted(reference->keyword) + " has route position " + metres(reference->position_m) +
-                      " and kilometre value " + metres(reference->value_m) + "; both must be multiples of 50");
+                      " and kilometre value " + metres(reference->value_m),
+                  said);
   }
 }
 
@@ -228,12 +275,14 @@ void AuthorChecks::unreadable(const Failure& failure, const failed::Unreadable& 
   std::string detail = cp1252_to_utf8(failure.detail);
   std::optional<SourcePlace> place = failure.place;
   // What failed on a later line is still this record's fault: it ran short of values.
+  Said said;
   if (place && facts.record && place->line > facts.record->line) {
     detail += " on line " + std::to_string(place->line) +
               ": this record has fewer values than it takes, so its reading ran on into the lines after it";
+    said.related.push_back({{failure.source, *place}, "the field whose reading failed"});
     place = facts.record;
   }
-  shared_.error(failure.code, failure.source, place, detail);
+  shared_.error(failure.code, failure.source, place, detail, said);
 }
 
 // Errors 11 to 13, found after the reading: told at the signal or slowdown they serve.
@@ -268,22 +317,25 @@ void AuthorChecks::derived_code_point_failed(const Failure& failure) {
       break;
   }
   shared_.error(failure.code, record ? record->source : SourceFile::none,
-                record ? std::optional<SourcePlace>(record->place) : std::nullopt, detail, position, cell);
+                record ? std::optional<SourcePlace>(record->place) : std::nullopt, detail,
+                located(position, cell));
 }
 
 // Errors 1250 and 1251: told at the record that put a value into cell 1.
 void AuthorChecks::reserved_slot_used(const Failure& failure) {
   const std::optional<RecordRef> record = shared_.placed_by(1);
   std::string detail;
+  Said said;
   if (record) {
     detail = "this record puts " + std::string(marker_name(model_.cells.at(1).marker, MarkerWording::in_sentence)) +
-             " into cell 1, whose values the compiler keeps for its own stamps; move it beyond the first 75 m";
+             " into cell 1, whose values the compiler keeps for its own stamps";
+    said.hint = "move it beyond the first 75 m";
   } else {
     detail = failure.code == BuildErrorCode::stamp_slot_used ? "value 1 of cell 1 or word 1 of record 85 is set"
                                                              : "value 2 of cell 1 or the time of record 85 is set";
   }
   shared_.error(failure.code, record ? record->source : SourceFile::none,
-                record ? std::optional<SourcePlace>(record->place) : std::nullopt, detail);
+                record ? std::optional<SourcePlace>(record->place) : std::nullopt, detail, said);
 }
 
 }  // namespace scenario

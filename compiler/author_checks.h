@@ -37,6 +37,8 @@ class AuthorChecks final : public AuthorSink {
   // The message of each failure, by what it is about.
   void record_failed(const Failure& failure);
   void cell_taken(const Failure& failure, int64_t cell);
+  // Where a record found `cell` taken: the route and the record that holds it.
+  Said holder_said(std::optional<int32_t> position_m, int64_t cell) const;
   void slowdown_failed(const Failure& failure, const SlowdownRecord& slowdown);
   void station_failed(const Failure& failure, const failed::Station& station);
   void km_references_off_grid();

@@ -1,5 +1,6 @@
 #include "compiler/compile.h"
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -93,11 +94,16 @@ BuildErrorCode stamp_reserved_slots(RouteModel& model) {
 Compilation compile_sources(const SourceTexts& sources, const Identity& identity, bool with_plan,
                             std::vector<Diagnostic>* diagnostics) {
   Compilation compilation;
+  std::vector<Diagnostic> told;
   std::optional<AuthorChecks> checks;
-  if (diagnostics) checks.emplace(*diagnostics, compilation.model);
+  if (diagnostics) checks.emplace(told, compilation.model);
   AuthorSink& author = checks ? static_cast<AuthorSink&>(*checks) : AuthorSink::nobody();
   static_cast<SourceReading&>(compilation) = read_sources(sources, identity, with_plan, compilation.model, author);
   complete(compilation, author);
+  if (diagnostics) {
+    sort_diagnostics(told);
+    diagnostics->insert(diagnostics->end(), std::make_move_iterator(told.begin()), std::make_move_iterator(told.end()));
+  }
   return compilation;
 }
 

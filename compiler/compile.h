@@ -39,7 +39,8 @@ BuildErrorCode stamp_reserved_slots(RouteModel& model);
 // Reads the sources, post-processes and stamps the route; touches no file.
 // When `diagnostics` is given, every build error is told there at the record
 // that caused it, with warnings for what the format asks but the compile does
-// not check; the compilation is the same either way.
+// not check, in the order sort_diagnostics gives; the compilation is the same
+// either way.
 Compilation compile_sources(const SourceTexts& sources, const Identity& identity, bool with_plan,
                             std::vector<Diagnostic>* diagnostics = nullptr);
 

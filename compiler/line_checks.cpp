@@ -50,24 +50,37 @@ void LineChecks::body_field(const std::string& field, SourcePlace place, bool se
 void LineChecks::unread_field(const std::string& field, SourcePlace place, bool in_general_section) {
   if (!fields_.needs_naming(field, place)) return;
   const std::string shown = cp1252_to_utf8(field);
-  std::string message;
   if (names_line_general_record(field) && in_general_section) {
     const auto keyword = closest_keyword(field, kLineGeneralKeywords);
-    message = quoted(shown) + " is not read: apart from " + quoted(kRouteLengthKeyword) +
-              ", the general keywords are recognised in lower case only; write " +
-              quoted(keyword ? *keyword : lower_case(shown));
-  } else if (names_line_general_record(field)) {
-    message = "a " + shown + " record after the first section header is not read: general records belong in the " +
-              std::string(kGeneralHeader) + " section";
-  } else if (names_line_body_record(field) && in_general_section) {
-    message = "a " + shown + " record in the " + std::string(kGeneralHeader) +
-              " section is not read: the records of the line belong after the first section header";
-  } else if (names_train_record(field)) {
-    message = "\"" + shown + "\" is a record of the train source and has no effect in the line source";
-  } else {
-    message = "unknown keyword \"" + shown + "\": the line is passed over" + did_you_mean(field, line_keywords());
+    const std::string lower = keyword ? std::string(*keyword) : lower_case(shown);
+    return fields_.warn_and_pass_line(
+        Warning::general_keyword_case,
+        quoted(shown) + " is not read: apart from " + quoted(kRouteLengthKeyword) +
+            ", the general keywords are recognised in lower case only",
+        place, rewriting(Rewrite{Rewrite::Where::field, 0, {lower}}, "write " + quoted(lower)));
   }
-  fields_.warn_and_pass_line(message, place);
+  if (names_line_general_record(field)) {
+    return fields_.warn_and_pass_line(Warning::general_record_in_body,
+                                      "a " + shown +
+                                          " record after the first section header is not read: general records "
+                                          "belong in the " +
+                                          std::string(kGeneralHeader) + " section",
+                                      place);
+  }
+  if (names_line_body_record(field) && in_general_section) {
+    return fields_.warn_and_pass_line(Warning::body_record_in_general,
+                                      "a " + shown + " record in the " + std::string(kGeneralHeader) +
+                                          " section is not read: the records of the line belong after the first "
+                                          "section header",
+                                      place);
+  }
+  if (names_train_record(field)) {
+    return fields_.warn_and_pass_line(
+        Warning::other_source_record,
+        "\"" + shown + "\" is a record of the train source and has no effect in the line source", place);
+  }
+  fields_.warn_and_pass_line(Warning::unknown_keyword, "unknown keyword \"" + shown + "\": the line is passed over",
+                             place, did_you_mean(field, line_keywords()));
 }
 
 // ---- general section ----
@@ -90,22 +103,32 @@ void LineChecks::km_references_read() {
       first = &reference;
       continue;
     }
-    shared_.warn(SourceFile::line, reference->place,
+    Said said;
+    said.related.push_back({{SourceFile::line, (*first)->place}, "the reference at the same route position"});
+    shared_.warn(Warning::km_references_cleared, SourceFile::line, reference->place,
                  "this kilometre reference shares the greatest route position, " + metres(greatest) +
                      ", with the one on line " + std::to_string((*first)->place.line) +
-                     ": all three references are then cleared");
+                     ": all three references are then cleared",
+                 said);
     return;
   }
 }
 
 // ---- body records ----
 
+Said LineChecks::earlier_one(const Earlier& earlier, int32_t position, std::optional<int32_t> cell) const {
+  Said said = located(position, cell);
+  said.related.push_back({{SourceFile::line, earlier.place}, "the one at " + metres(earlier.start_m) + ", earlier in the file"});
+  return said;
+}
+
 void LineChecks::check_order(std::optional<Earlier>& earlier, const std::string& kind, int32_t start, int64_t end,
                              std::optional<int32_t> cell) {
   if (earlier && start < earlier->start_m) {
-    warn(record_at(start) + " follows one at " + metres(earlier->start_m) + " (line " +
+    warn(Warning::out_of_order,
+         record_at(start) + " follows one at " + metres(earlier->start_m) + " (line " +
              std::to_string(earlier->place.line) + "): " + kind + " must stand in ascending order of position",
-         start, cell);
+         earlier_one(*earlier, start, cell));
   }
   earlier = Earlier{fields_.place(), start, end};
 }
@@ -114,26 +137,31 @@ void LineChecks::gradient(int32_t position, int32_t gradient) {
   const auto cell = static_cast<int32_t>(cell_of_position(position));
   // Two gradients in one cell fight over it as much as two in the wrong order.
   if (gradient_ && position == gradient_->start_m) {
-    warn(record_at(position) + " stands at the same position as the one on line " +
+    warn(Warning::out_of_order,
+         record_at(position) + " stands at the same position as the one on line " +
              std::to_string(gradient_->place.line) + ": gradients must stand in ascending order of position",
-         position, cell);
+         earlier_one(*gradient_, position, cell));
   }
   check_order(gradient_, "gradients", position, position, cell);
-  check_off_grid("position", position, position, cell);
+  check_off_grid("position", 1, position, position, cell);
   check_past_end(position, position, cell);
   if (gradient < -100 || gradient > 155) {
-    warn("gradient " + std::to_string(gradient) + " lies outside -100 to 155: it is stored plus 100 in one byte and " +
+    warn(Warning::value_out_of_range,
+         "gradient " + std::to_string(gradient) + " lies outside -100 to 155: it is stored plus 100 in one byte and " +
              "reads as " + std::to_string(gradient_per_mille(stored_gradient(gradient))),
-         position, cell);
+         located(position, cell));
   }
 }
 
 void LineChecks::curve(int32_t start, int32_t length) {
   const int64_t end = int64_t{start} + length;
   if (curve_ && start >= curve_->start_m && start < curve_->end_m) {
-    warn(record_at(start) + " overlaps the curve on line " + std::to_string(curve_->place.line) + ", which runs to " +
+    Said said = located(start);
+    said.related.push_back({{SourceFile::line, curve_->place}, "the curve it overlaps"});
+    warn(Warning::overlapping_curves,
+         record_at(start) + " overlaps the curve on line " + std::to_string(curve_->place.line) + ", which runs to " +
              metres(curve_->end_m) + ": curves must not overlap",
-         start);
+         said);
   }
   check_order(curve_, "curves", start, end, std::nullopt);
   check_past_end(start, end, std::nullopt);
@@ -142,8 +170,8 @@ void LineChecks::curve(int32_t start, int32_t length) {
 void LineChecks::mountain(const MountainSection& section) {
   const auto cell = static_cast<int32_t>(cell_of_position(section.start_m));
   check_order(mountain_, "mountain sections", section.start_m, section.end_m, cell);
-  check_off_grid("start", section.start_m, section.start_m, cell);
-  check_off_grid("end", section.end_m, section.start_m, cell);
+  check_off_grid("start", 1, section.start_m, section.start_m, cell);
+  check_off_grid("end", 2, section.end_m, section.start_m, cell);
   check_past_end(section.start_m, section.end_m, cell);
 }
 
@@ -151,20 +179,19 @@ void LineChecks::speed_board_placed(const SpeedBoard& board) {
   const int32_t position = board.position_m;
   const int32_t cell = speed_board_cell(position);
   placed_at(position, cell);
-  for (const auto& speeds : {board.s_speeds, board.d_speeds}) {
-    for (const int32_t speed : speeds) {
-      if (speed % 5 == 0) continue;
-      warn("speed " + std::to_string(speed) + " km/h is not a multiple of 5: the board keeps speeds in steps of " +
-               "5 km/h; write " + multiples_around(speed, 5),
-           position, cell);
-      return;
+  // The s set's speeds are values 2 to 4 of the record, the d set's 6 to 8.
+  for (const auto& [speeds, first_field] : {std::pair{board.s_speeds, 2}, std::pair{board.d_speeds, 6}}) {
+    for (size_t i = 0; i < speeds.size(); ++i) {
+      if (speeds[i] % 5 == 0) continue;
+      return check_speed_step(first_field + static_cast<int>(i), speeds[i], "the board keeps", position, cell);
     }
   }
   for (const int16_t stripes : {board.s_stripes, board.d_stripes}) {
     if (stripes < 0 || stripes > 9) {
-      warn("stripes " + std::to_string(stripes) + " is not a digit 0 to 9: the board keeps both sets' stripes " +
+      warn(Warning::value_out_of_range,
+           "stripes " + std::to_string(stripes) + " is not a digit 0 to 9: the board keeps both sets' stripes " +
                "in one number, 10 x s + d",
-           position, cell);
+           located(position, cell));
       return;
     }
   }

@@ -23,7 +23,8 @@ class LineChecks final : public RecordChecks, public LineListener {
   LineChecks(SourceChecks& shared, const RouteModel& model);
 
   // ---- fields where a keyword belongs ----
-  void before_general_section(SourcePlace first_field) override { tell_preamble(first_field); }
+  void preamble_field(const std::string& field, SourcePlace place) override { RecordChecks::preamble_field(field, place); }
+  void general_header(SourcePlace) override { general_header_found(); }
   void general_field(const std::string& field, SourcePlace place, bool selects) override;
   void body_field(const std::string& field, SourcePlace place, bool selects, bool passed_over) override;
   void values_read(SourcePlace last_value) override { fields_.values_read(last_value); }
@@ -48,6 +49,8 @@ class LineChecks final : public RecordChecks, public LineListener {
 
   // A field that selects no record, in the general section or the body.
   void unread_field(const std::string& field, SourcePlace place, bool in_general_section);
+  // What a warning about a record and an earlier one of its kind says besides its message.
+  Said earlier_one(const Earlier& earlier, int32_t position, std::optional<int32_t> cell) const;
   // A record before the one read earlier of its kind.
   void check_order(std::optional<Earlier>& earlier, const std::string& kind, int32_t start, int64_t end,
                    std::optional<int32_t> cell);

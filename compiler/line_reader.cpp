@@ -84,15 +84,14 @@ class LineReader {
 
   // Everything before the first field holding the general header is passed over.
   Outcome find_general_section() {
-    std::optional<SourcePlace> preamble;
     for (;;) {
       read_field();
       if (in_.at_end()) return fail(BuildErrorCode::no_general_section);
       if (contains_any_case(field_, kGeneralHeader)) {
-        if (preamble) notes_.before_general_section(*preamble);
+        notes_.general_header(record_place_);
         return Outcome::next;
       }
-      if (!preamble) preamble = record_place_;
+      notes_.preamble_field(field_, record_place_);
     }
   }
 

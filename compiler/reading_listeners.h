@@ -25,7 +25,9 @@ class LineListener {
   virtual ~LineListener() = default;
 
   // ---- fields where a keyword belongs ----
-  virtual void before_general_section(SourcePlace /*first_field*/) {}  // a preamble, which is not read
+  // The fields before the general header, which are not read, then the header.
+  virtual void preamble_field(const std::string& /*field*/, SourcePlace) {}
+  virtual void general_header(SourcePlace) {}
   virtual void general_field(const std::string& /*field*/, SourcePlace, bool /*selects*/) {}
   // `passed_over`: a record the reader knows but does not read (a curve without the route plan).
   virtual void body_field(const std::string& /*field*/, SourcePlace, bool /*selects*/, bool /*passed_over*/) {}
@@ -49,7 +51,9 @@ class TrainListener {
 
   // ---- fields where a keyword belongs ----
   virtual void no_general_section() {}  // nothing in the source is read
-  virtual void before_general_section(SourcePlace /*first_field*/) {}
+  // The fields before the general header, which are not read, then the header.
+  virtual void preamble_field(const std::string& /*field*/, SourcePlace) {}
+  virtual void general_header(SourcePlace) {}
   virtual void keyword_field(const std::string& /*field*/, SourcePlace, bool /*selects*/) {}
   virtual void values_read(SourcePlace /*last_value*/) {}
   virtual void end_of_file() {}  // the reading ran through to the end of the text

@@ -85,16 +85,42 @@ bool looks_like_number(std::string_view field) {
          std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
 }
 
-std::string did_you_mean(std::string_view field, std::span<const std::string_view> candidates) {
+Said located(std::optional<int32_t> position_m, std::optional<int32_t> cell) {
+  Said said;
+  said.position_m = position_m;
+  said.cell = cell;
+  return said;
+}
+
+Said rewriting(Rewrite rewrite, std::string hint) {
+  Said said;
+  said.hint = std::move(hint);
+  said.rewrite = std::move(rewrite);
+  return said;
+}
+
+Said did_you_mean(std::string_view field, std::span<const std::string_view> candidates) {
   const auto candidate = closest_keyword(field, candidates);
-  return candidate ? "; did you mean " + quoted(*candidate) + "?" : "";
+  if (!candidate) return {};
+  Said said;
+  said.hint = "did you mean " + quoted(*candidate) + "?";
+  said.rewrite = Rewrite{Rewrite::Where::field, 0, {std::string(*candidate)}};
+  return said;
+}
+
+Said write_multiple(int field, int32_t value, int32_t step) {
+  const int64_t below = int64_t{value} - ((int64_t{value} % step) + step) % step;
+  Said said;
+  said.hint = "write " + multiples_around(value, step);
+  said.rewrite = Rewrite{Rewrite::Where::field, field, {std::to_string(below), std::to_string(below + step)}};
+  return said;
 }
 
 void KeywordFields::selects(const std::string& field, SourcePlace place, bool read) {
   keyword_ = cp1252_to_utf8(field);
   place_ = place;
   if (looks_like_section_header(field)) {
-    shared_.warn(source_, place,
+    shared_.warn(Warning::header_holds_keyword, source_, place,
                  "section header \"" + keyword_ + "\" holds a record's keyword and is read as that record, with the " +
                      "values after it");
   }
@@ -113,28 +139,31 @@ bool KeywordFields::needs_naming(const std::string& field, SourcePlace place) {
     const bool known = std::any_of(headers_.begin(), headers_.end(),
                                    [&](std::string_view header) { return lower_case(field) == header; });
     if (!known) {
-      warn_and_pass_line("section header \"" + shown + "\" names no section of the " +
-                             std::string(source_name(source_)) + did_you_mean(field, headers_),
-                         place);
+      warn_and_pass_line(Warning::unknown_header,
+                         "section header \"" + shown + "\" names no section of the " + std::string(source_name(source_)),
+                         place, did_you_mean(field, headers_));
     }
     return false;
   }
   if (place.line == record_line_) {
-    warn_and_pass_line("\"" + shown + "\" is a field too many for the " + keyword_ +
+    warn_and_pass_line(Warning::extra_value,
+                       "\"" + shown + "\" is a field too many for the " + keyword_ +
                            " record on this line: it is read where a keyword belongs, and passed over",
                        place);
     return false;
   }
   if (looks_like_number(field)) {
-    warn_and_pass_line("the line begins with the value \"" + shown + "\" where a keyword belongs: it is passed over",
+    warn_and_pass_line(Warning::value_without_keyword,
+                       "the line begins with the value \"" + shown + "\" where a keyword belongs: it is passed over",
                        place);
     return false;
   }
   return true;
 }
 
-void KeywordFields::warn_and_pass_line(const std::string& message, SourcePlace place) {
-  shared_.warn(source_, place, message);
+void KeywordFields::warn_and_pass_line(Warning warning, const std::string& message, SourcePlace place,
+                                       const Said& said) {
+  shared_.warn(warning, source_, place, message, said);
   passed_line_ = place.line;
 }
 
@@ -142,9 +171,12 @@ void KeywordFields::values_read(SourcePlace last_value) {
   if (!reading_record_) return;
   reading_record_ = false;
   if (last_value.line <= place_.line) return;
-  shared_.warn(source_, place_,
+  Said said;
+  said.related.push_back({{source_, last_value}, "the last value the " + keyword_ + " record took"});
+  shared_.warn(Warning::short_record, source_, place_,
                "the " + keyword_ + " record has fewer values than it takes: its reading ran on into line " +
-                   std::to_string(last_value.line) + " and took fields from there");
+                   std::to_string(last_value.line) + " and took fields from there",
+               said);
   passed_line_ = last_value.line;
 }
 
@@ -155,12 +187,22 @@ std::string multiples_around(int32_t value, int32_t step) {
   return std::to_string(below) + " or " + std::to_string(below + step);
 }
 
-void RecordChecks::tell_preamble(SourcePlace first_field) {
-  shared_.warn(source_, first_field, "the text before " + quoted(kGeneralHeader) + " is not read");
+void RecordChecks::preamble_field(const std::string& field, SourcePlace place) {
+  if (record_before_general_ || field.empty() || is_comment(field)) return;
+  if (looks_like_section_header(field) || names_line_general_record(field) || names_line_body_record(field) ||
+      names_train_record(field)) {
+    record_before_general_ = place;
+  }
 }
 
-void RecordChecks::warn(const std::string& message, std::optional<int32_t> position_m, std::optional<int32_t> cell) {
-  shared_.warn(source_, fields_.place(), message, position_m, cell);
+void RecordChecks::general_header_found() {
+  if (!record_before_general_) return;
+  shared_.warn(Warning::text_before_general, source_, record_before_general_,
+               "the text before " + quoted(kGeneralHeader) + " is not read");
+}
+
+void RecordChecks::warn(Warning warning, const std::string& message, Said said) {
+  shared_.warn(warning, source_, fields_.place(), message, said);
 }
 
 std::string RecordChecks::record_at(int64_t position) const {
@@ -173,25 +215,39 @@ std::string record_at(std::string_view keyword, int64_t position) {
 
 void RecordChecks::placed_at(int32_t position, int64_t cell) {
   shared_.placed(cell, source_, fields_.place());
-  check_off_grid("position", position, position, static_cast<int32_t>(cell));
+  check_off_grid("position", 1, position, position, static_cast<int32_t>(cell));
   check_past_end(position, position, static_cast<int32_t>(cell));
 }
 
-void RecordChecks::check_off_grid(const std::string& what, int32_t value, int32_t position,
+void RecordChecks::check_off_grid(const std::string& what, int field, int32_t value, int32_t position,
                                   std::optional<int32_t> cell) {
   if (value % kCellLength == 0) return;
-  warn(what + " " + metres(value) + " is not a multiple of 50: the route is kept in cells of 50 m; write " +
-           multiples_around(value, kCellLength),
-       position, cell);
+  Said said = write_multiple(field, value, kCellLength);
+  said.position_m = position;
+  said.cell = cell;
+  warn(Warning::off_grid, what + " " + metres(value) + " is not a multiple of 50: the route is kept in cells of 50 m",
+       said);
+}
+
+void RecordChecks::check_speed_step(int field, int32_t speed, const std::string& keeper, int32_t position,
+                                    int32_t cell) {
+  if (speed % 5 == 0) return;
+  Said said = write_multiple(field, speed, 5);
+  said.position_m = position;
+  said.cell = cell;
+  warn(Warning::speed_step,
+       "speed " + std::to_string(speed) + " km/h is not a multiple of 5: " + keeper + " speeds in steps of 5 km/h",
+       said);
 }
 
 void RecordChecks::check_past_end(int32_t start, int64_t end, std::optional<int32_t> cell) {
   const int32_t line_end = model_.table[kTrainRecord].end;
+  const Said at = located(start, cell);
   if (start > line_end) {
-    warn(record_at(start) + " lies past the end of the line at " + metres(line_end), start, cell);
+    warn(Warning::past_line_end, record_at(start) + " lies past the end of the line at " + metres(line_end), at);
   } else if (end > line_end) {
-    warn(record_at(start) + " runs to " + metres(end) + ", past the end of the line at " + metres(line_end), start,
-         cell);
+    warn(Warning::past_line_end,
+         record_at(start) + " runs to " + metres(end) + ", past the end of the line at " + metres(line_end), at);
   }
 }
 
@@ -201,49 +257,95 @@ std::string line_reference(const RecordRef& record, SourceFile asking) {
   return text;
 }
 
-void SourceChecks::warn(SourceFile source, std::optional<SourcePlace> place, std::string message,
-                        std::optional<int32_t> position_m, std::optional<int32_t> cell) {
-  out_.push_back(
-      Diagnostic{source, place, Severity::warning, BuildErrorCode::none, std::move(message), position_m, cell});
+void SourceChecks::warn(Warning warning, SourceFile source, std::optional<SourcePlace> place,
+                        const std::string& message, const Said& said) {
+  Diagnostic diagnostic;
+  diagnostic.source = source;
+  if (place) diagnostic.range = SourceRange{*place, *place};
+  diagnostic.severity = Severity::warning;
+  diagnostic.warning = warning;
+  diagnostic.message = message;
+  tell(std::move(diagnostic), said);
 }
 
 void SourceChecks::error(BuildErrorCode code, SourceFile source, std::optional<SourcePlace> place,
-                         const std::string& detail, std::optional<int32_t> position_m, std::optional<int32_t> cell) {
-  std::string message(build_error_meaning(code));
-  if (!detail.empty()) message += ": " + detail;
-  out_.push_back(Diagnostic{source, place, Severity::error, code, std::move(message), position_m, cell});
+                         const std::string& detail, const Said& said) {
+  Diagnostic diagnostic;
+  diagnostic.source = source;
+  if (place) diagnostic.range = SourceRange{*place, *place};
+  diagnostic.severity = Severity::error;
+  diagnostic.code = code;
+  diagnostic.message = build_error_meaning(code);
+  if (!detail.empty()) diagnostic.message += ": " + detail;
+  tell(std::move(diagnostic), said);
+}
+
+const ShownSource& SourceChecks::shown(SourceFile source) const {
+  static const ShownSource nothing("", "");
+  const auto& text = texts_.at(static_cast<size_t>(source));
+  return text ? *text : nothing;
+}
+
+void SourceChecks::tell(Diagnostic diagnostic, const Said& said) {
+  if (!said.hint.empty()) {
+    diagnostic.message += "; " + said.hint;
+    diagnostic.hint = said.hint;
+  }
+  diagnostic.position_m = said.position_m;
+  diagnostic.cell = said.cell;
+  if (diagnostic.range) diagnostic.range = shown(diagnostic.source).field_range(diagnostic.range->start);
+  for (const RelatedRecord& related : said.related) {
+    diagnostic.related.push_back(
+        {related.record.source, shown(related.record.source).field_range(related.record.place), related.message});
+  }
+  if (said.rewrite) {
+    for (const std::string& alternative : said.rewrite->alternatives) {
+      FixIt fix = fix_for(diagnostic, *said.rewrite, alternative);
+      if (!fix.edits.empty()) diagnostic.fixes.push_back(std::move(fix));
+    }
+  }
+  out_.push_back(std::move(diagnostic));
+}
+
+FixIt SourceChecks::fix_for(const Diagnostic& diagnostic, const Rewrite& rewrite, const std::string& text) const {
+  const ShownSource& source = shown(diagnostic.source);
+  const SourcePlace at = diagnostic.range ? diagnostic.range->start : SourcePlace{};
+  const std::string line_end(source.line_end());
+  switch (rewrite.where) {
+    case Rewrite::Where::field: {
+      const std::optional<SourceRange> range =
+          rewrite.field == 0 ? std::optional(source.field_range(at)) : source.value_range(at, rewrite.field);
+      if (!range) return {};
+      return replacing(diagnostic.source, source, *range, text);
+    }
+    case Rewrite::Where::line_before: {
+      const SourcePlace start{at.line, 1};
+      return {"insert the line " + quoted(text), {{diagnostic.source, {start, start}, text + line_end}}};
+    }
+    case Rewrite::Where::text_end: {
+      const SourcePlace end = source.end_place();
+      const bool ends_a_line = end.column == 1;
+      return {"add the line " + quoted(text) + " at the end",
+              {{diagnostic.source, {end, end}, (ends_a_line ? "" : line_end) + text + line_end}}};
+    }
+  }
+  return {};
 }
 
 void SourceChecks::check_text(SourceFile source, std::string_view text) {
+  const ShownSource& shown = texts_.at(static_cast<size_t>(source)).emplace("", text);
   // The lines as the field reader counts them, each with its number.
-  const ShownSource shown("", text);
   std::vector<std::pair<int, std::string_view>> lines;
   for (int number = 1; number <= shown.line_count(); ++number) lines.emplace_back(number, *shown.line(number));
   if (std::all_of(lines.begin(), lines.end(), [](const auto& line) { return is_blank_line(line.second); })) {
     empty_[static_cast<size_t>(source)] = true;
-    warn(source, std::nullopt,
+    warn(Warning::empty_source, source, std::nullopt,
          "the " + std::string(source_name(source)) + " is empty: it holds no " + quoted(kGeneralHeader) +
              " and no record");
     return;
   }
 
-  for (const auto& [number, line] : lines) {
-    const auto first =
-        std::find_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (first == line.end() || !is_valid_utf8(line)) continue;
-    // The first character written in UTF-8, and what its bytes read as in Windows-1252.
-    const auto at = static_cast<size_t>(first - line.begin());
-    size_t end = at + 1;
-    while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
-    const std::string_view character = line.substr(at, end - at);
-    const bool byte_order_mark = number == 1 && at == 0 && character == "\xEF\xBB\xBF";
-    warn(source, SourcePlace{number, static_cast<int>(at) + 1},
-         byte_order_mark
-             ? "the file begins with a UTF-8 byte-order mark, read as the text \"" + cp1252_to_utf8(character) +
-                   "\"; save the file as Windows-1252, without it"
-             : "this line is written in UTF-8, but a source is read as Windows-1252: \"" + std::string(character) +
-                   "\" is stored as \"" + cp1252_to_utf8(character) + "\"; save the file as Windows-1252");
-  }
+  for (const auto& [number, line] : lines) check_utf8_line(source, number, line);
 
   const auto last =
       std::find_if(lines.rbegin(), lines.rend(), [](const auto& line) { return !is_blank_line(line.second); });
@@ -251,17 +353,68 @@ void SourceChecks::check_text(SourceFile source, std::string_view text) {
   const size_t begins = last_line.find_first_not_of(" \t");
   const size_t ends = last_line.find_last_not_of(" \t");
   if (lower_case(last_line.substr(begins, ends - begins + 1)) != kEndHeader) {
-    warn(source, SourcePlace{last->first, static_cast<int>(begins) + 1},
+    warn(Warning::missing_end_header, source, SourcePlace{last->first, static_cast<int>(begins) + 1},
          "the source does not end with a " + quoted(kEndHeader) +
              " line: end it with one, so that no record is the last field of the file, which is never read as a "
-             "record");
+             "record",
+         rewriting(Rewrite{Rewrite::Where::text_end, 0, {std::string(kEndHeader)}}));
   }
 }
 
+void SourceChecks::check_utf8_line(SourceFile source, int number, std::string_view line) {
+  const auto first =
+      std::find_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (first == line.end() || !is_valid_utf8(line)) return;
+  // The first character written in UTF-8, and what its bytes read as in Windows-1252.
+  const auto at = static_cast<size_t>(first - line.begin());
+  const auto character_end = [&line](size_t from) {
+    size_t end = from + 1;
+    while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
+    return end;
+  };
+  const std::string_view character = line.substr(at, character_end(at) - at);
+  const auto column = [](size_t offset) { return static_cast<int>(offset) + 1; };
+  const SourcePlace place{number, column(at)};
+  Diagnostic diagnostic;
+  diagnostic.source = source;
+  diagnostic.range = SourceRange{place, place};
+  diagnostic.severity = Severity::warning;
+  Said said;
+  if (number == 1 && at == 0 && character == "\xEF\xBB\xBF") {
+    diagnostic.warning = Warning::byte_order_mark;
+    diagnostic.message = "the file begins with a UTF-8 byte-order mark, read as the text \"" + cp1252_to_utf8(character) + "\"";
+    said.hint = "save the file as Windows-1252, without it";
+    diagnostic.fixes.push_back({"remove the byte-order mark", {{source, {place, {number, column(3)}}, ""}}});
+  } else {
+    diagnostic.warning = Warning::utf8_text;
+    diagnostic.message = "this line is written in UTF-8, but a source is read as Windows-1252: \"" +
+                         std::string(character) + "\" is stored as \"" + cp1252_to_utf8(character) + "\"";
+    said.hint = "save the file as Windows-1252";
+    // Every character of the line written in UTF-8 becomes the one it stands for, where Windows-1252 has it.
+    FixIt fix{"write the line's characters as Windows-1252 ones", {}};
+    for (size_t from = at; from < line.size();) {
+      if (static_cast<unsigned char>(line[from]) < 0x80) {
+        ++from;
+        continue;
+      }
+      const size_t end = character_end(from);
+      if (!utf8_to_cp1252(line.substr(from, end - from))) return tell(std::move(diagnostic), said);
+      fix.edits.push_back({source, {{number, column(from)}, {number, column(end)}}, std::string(line.substr(from, end - from))});
+      from = end;
+    }
+    diagnostic.fixes.push_back(std::move(fix));
+  }
+  tell(std::move(diagnostic), said);
+}
+
 void SourceChecks::train_source_not_read(const BuildError& error) {
-  warn(
-      SourceFile::train, std::nullopt,
-      "the train source is not read: the line source stopped the reading with error " + std::to_string(error.number()));
+  Said said;
+  if (error.source == SourceFile::line) {
+    said.related.push_back({{SourceFile::line, error.place}, "the line source's error " + std::to_string(error.number())});
+  }
+  warn(Warning::train_source_not_read, SourceFile::train, std::nullopt,
+       "the train source is not read: the line source stopped the reading with error " + std::to_string(error.number()),
+       said);
 }
 
 void SourceChecks::placed(int64_t cell, SourceFile source, SourcePlace place) { placed_[cell] = {source, place}; }

@@ -41,6 +41,40 @@ struct RecordRef {
   SourcePlace place;
 };
 
+// Another record a diagnostic concerns (or a field of one), with what it is to the diagnostic.
+struct RelatedRecord {
+  RecordRef record;
+  std::string message;
+};
+
+// A fix-it as the checks know it: what to write, and where, relative to the
+// diagnostic's place. Each alternative is one fix-it.
+struct Rewrite {
+  enum class Where : uint8_t {
+    field,        // replaces field `field` of the record: 0 its keyword, n its n-th value
+    line_before,  // a line of its own before the diagnostic's line
+    text_end,     // a line of its own after the last line
+  };
+  Where where = Where::field;
+  int field = 0;
+  std::vector<std::string> alternatives;  // UTF-8
+};
+
+// What a diagnostic says besides its code and message. SourceChecks derives
+// from it, in one place, the diagnostic's range, related places and fix-its.
+struct Said {
+  std::string hint;  // what to write instead; told after the message and "; "
+  std::optional<int32_t> position_m;
+  std::optional<int32_t> cell;
+  std::vector<RelatedRecord> related;
+  std::optional<Rewrite> rewrite;
+};
+
+// Said of a record where it lands on the route.
+Said located(std::optional<int32_t> position_m, std::optional<int32_t> cell = std::nullopt);
+// Said with a fix-it, and the hint that goes with it.
+Said rewriting(Rewrite rewrite, std::string hint = {});
+
 struct KmReferenceRecord {
   SourcePlace place;
   std::string keyword;
@@ -52,11 +86,12 @@ class SourceChecks {
  public:
   explicit SourceChecks(std::vector<Diagnostic>& out) : out_(out) {}
 
-  void warn(SourceFile source, std::optional<SourcePlace> place, std::string message,
-            std::optional<int32_t> position_m = {}, std::optional<int32_t> cell = {});
-  // The message is the error's meaning, then ": " and `detail` when there is one.
+  // The message, then "; " and the hint when there is one.
+  void warn(Warning warning, SourceFile source, std::optional<SourcePlace> place, const std::string& message,
+            const Said& said = {});
+  // The message is the error's meaning, then ": " and `detail` when there is one, then "; " and the hint.
   void error(BuildErrorCode code, SourceFile source, std::optional<SourcePlace> place, const std::string& detail,
-             std::optional<int32_t> position_m = {}, std::optional<int32_t> cell = {});
+             const Said& said = {});
 
   // The text as a whole: an empty source, lines written in UTF-8, a last line
   // that is not the end header.
@@ -65,6 +100,8 @@ class SourceChecks {
 
   // The line half stopped on `error`: the train source is not read at all.
   void train_source_not_read(const BuildError& error);
+  // The place of the record at which the line source's error 15 ended its records.
+  std::optional<SourcePlace> line_records_end;
 
   // A record put a marker into `cell`.
   void placed(int64_t cell, SourceFile source, SourcePlace place);
@@ -80,8 +117,16 @@ class SourceChecks {
   std::vector<SourcePlace> station_places;
 
  private:
+  // The diagnostic as told, its range, related places and fix-its derived from what was said.
+  void tell(Diagnostic diagnostic, const Said& said);
+  const ShownSource& shown(SourceFile source) const;
+  FixIt fix_for(const Diagnostic& diagnostic, const Rewrite& rewrite, const std::string& alternative) const;
+  // A fix-it for each UTF-8 line: its characters written as Windows-1252 ones.
+  void check_utf8_line(SourceFile source, int number, std::string_view line);
+
   std::vector<Diagnostic>& out_;
-  std::array<bool, 4> empty_{};  // by SourceFile
+  std::array<bool, 4> empty_{};                        // by SourceFile
+  std::array<std::optional<ShownSource>, 4> texts_{};  // by SourceFile, once told
   std::unordered_map<int64_t, RecordRef> placed_;
 };
 
@@ -102,7 +147,7 @@ class KeywordFields {
   // true when the caller is to say what the field is instead.
   bool needs_naming(const std::string& field, SourcePlace place);
   // The caller warned about the field: the rest of its line goes unsaid.
-  void warn_and_pass_line(const std::string& message, SourcePlace place);
+  void warn_and_pass_line(Warning warning, const std::string& message, SourcePlace place, const Said& said = {});
   // After a record's values: a last value on a later line means the record ran short.
   void values_read(SourcePlace last_value);
 
@@ -129,17 +174,24 @@ class RecordChecks {
                std::span<const std::string_view> headers)
       : shared_(shared), model_(model), fields_(shared, source, headers), source_(source) {}
 
-  void tell_preamble(SourcePlace first_field);  // the text before the general header, which is not read
+  // The fields before the general header, which are not read: a title there
+  // is harmless, a record's keyword or a section header is told once the
+  // header is found.
+  void preamble_field(const std::string& field, SourcePlace place);
+  void general_header_found();
 
   // About the record in hand.
-  void warn(const std::string& message, std::optional<int32_t> position_m = {}, std::optional<int32_t> cell = {});
+  void warn(Warning warning, const std::string& message, Said said = {});
   std::string record_at(int64_t position) const;  // the record's keyword as written, "at 4000 m"
 
   // The record's marker went into `cell`: it is noted as the holder, and told
   // when its position is off the 50 m cells or past the end of the line.
   void placed_at(int32_t position, int64_t cell);
-  // `what` (a position, a start, a length) off the 50 m cells.
-  void check_off_grid(const std::string& what, int32_t value, int32_t position, std::optional<int32_t> cell);
+  // `what` (a position, a start, a length), value `field` of the record, off the 50 m cells.
+  void check_off_grid(const std::string& what, int field, int32_t value, int32_t position,
+                      std::optional<int32_t> cell);
+  // Speed `speed`, value `field` of the record, off the 5 km/h steps that `keeper` keeps.
+  void check_speed_step(int field, int32_t speed, const std::string& keeper, int32_t position, int32_t cell);
   // A record that starts, or reaches, past the end of the line.
   void check_past_end(int32_t start, int64_t end, std::optional<int32_t> cell);
 
@@ -147,6 +199,7 @@ class RecordChecks {
   const RouteModel& model_;
   KeywordFields fields_;
   SourceFile source_;
+  std::optional<SourcePlace> record_before_general_;
 };
 
 std::string metres(int64_t value);  // "4000 m"
@@ -156,8 +209,10 @@ std::string multiples_around(int32_t value, int32_t step);
 // "the pendenza at 4000 m": a record by its keyword field as written (Windows-1252) and its position.
 std::string record_at(std::string_view keyword, int64_t position);
 
-// "; did you mean" and the keyword in quotes, for a near miss; or nothing.
-std::string did_you_mean(std::string_view field, std::span<const std::string_view> candidates);
+// "did you mean" and the keyword in quotes, with a fix-it writing it, for a near miss; or nothing said.
+Said did_you_mean(std::string_view field, std::span<const std::string_view> candidates);
+// The two multiples of `step` around `value`, as a hint and fix-its for value `field` of the record.
+Said write_multiple(int field, int32_t value, int32_t step);
 
 // "line 12", or "line 12 of the train source" when told to a record of the other source.
 std::string line_reference(const RecordRef& record, SourceFile asking);

@@ -14,8 +14,9 @@ TrainChecks::TrainChecks(SourceChecks& shared, const RouteModel& model)
 
 void TrainChecks::no_general_section() {
   if (shared_.is_empty(SourceFile::train)) return;  // already told
-  shared_.warn(SourceFile::train, std::nullopt,
-               "the train source has no " + quoted(kGeneralHeader) + " line: nothing in it is read; begin it with one");
+  shared_.warn(Warning::no_general_header, SourceFile::train, std::nullopt,
+               "the train source has no " + quoted(kGeneralHeader) + " line: nothing in it is read",
+               rewriting(Rewrite{Rewrite::Where::line_before, 0, {std::string(kGeneralHeader)}}, "begin it with one"));
 }
 
 void TrainChecks::keyword_field(const std::string& field, SourcePlace place, bool selects) {
@@ -26,27 +27,28 @@ void TrainChecks::keyword_field(const std::string& field, SourcePlace place, boo
   if (!fields_.needs_naming(field, place)) return;
   const std::string shown = cp1252_to_utf8(field);
   if (names_line_general_record(field) || names_line_body_record(field)) {
-    fields_.warn_and_pass_line("\"" + shown + "\" is a record of the line source and has no effect in the train source",
-                               place);
-  } else {
     fields_.warn_and_pass_line(
-        "unknown keyword \"" + shown + "\": the line is passed over" + did_you_mean(field, kTrainKeywords), place);
+        Warning::other_source_record,
+        "\"" + shown + "\" is a record of the line source and has no effect in the train source", place);
+  } else {
+    fields_.warn_and_pass_line(Warning::unknown_keyword, "unknown keyword \"" + shown + "\": the line is passed over",
+                               place, did_you_mean(field, kTrainKeywords));
   }
 }
 
 void TrainChecks::end_of_file() {
   if (!any_speed_row_) {
     shared_.warn(
-        SourceFile::train, std::nullopt,
+        Warning::no_speed_rows, SourceFile::train, std::nullopt,
         "the train source has no speed rows (" + quoted(kSpeedRowKeyword) + "): every cell gets the speed limit 0");
   }
   if (!any_adhesion_row_) {
     shared_.warn(
-        SourceFile::train, std::nullopt,
+        Warning::no_adhesion_rows, SourceFile::train, std::nullopt,
         "the train source has no adhesion rows (" + quoted(kAdhesionRowKeyword) + "): every cell gets the adhesion 0");
   }
   if (shared_.station_places.empty()) {
-    shared_.warn(SourceFile::train, std::nullopt,
+    shared_.warn(Warning::no_stations, SourceFile::train, std::nullopt,
                  "the train source has no stations: write them as " + quoted(kStationKeyword) + " records in a " +
                      std::string(kStationsHeader) + " section");
   }
@@ -57,37 +59,39 @@ void TrainChecks::end_of_file() {
 void TrainChecks::check_row(std::optional<Row>& earlier, const std::string& rows, int32_t position) {
   const auto cell = static_cast<int32_t>(cell_of_position(position));
   if (!earlier && position != 0) {
-    warn("the first of the " + rows + " stands at " + metres(position) + ", not at 0: the cells before it get 0",
-         position, cell);
+    warn(Warning::first_row_not_at_zero,
+         "the first of the " + rows + " stands at " + metres(position) + ", not at 0: the cells before it get 0",
+         located(position, cell));
   }
   if (earlier && position <= earlier->position_m) {
-    warn(record_at(position) + " follows one at " + metres(earlier->position_m) + " (line " +
+    Said said = located(position, cell);
+    said.related.push_back(
+        {{SourceFile::train, earlier->place}, "the one at " + metres(earlier->position_m) + ", earlier in the file"});
+    warn(Warning::out_of_order,
+         record_at(position) + " follows one at " + metres(earlier->position_m) + " (line " +
              std::to_string(earlier->place.line) + "): the " + rows +
              " must stand in strictly ascending order of position",
-         position, cell);
+         said);
   }
   earlier = Row{fields_.place(), position};
-  check_off_grid("position", position, position, cell);
+  check_off_grid("position", 1, position, position, cell);
   check_past_end(position, position, cell);
 }
 
 void TrainChecks::speed_row(int32_t position, int32_t speed) {
   any_speed_row_ = true;
   check_row(speed_, "speed rows", position);
-  if (speed % 5 != 0) {
-    warn("speed " + std::to_string(speed) + " km/h is not a multiple of 5: the cells keep speeds in steps of 5 km/h; " +
-             "write " + multiples_around(speed, 5),
-         position, static_cast<int32_t>(cell_of_position(position)));
-  }
+  check_speed_step(2, speed, "the cells keep", position, static_cast<int32_t>(cell_of_position(position)));
 }
 
 void TrainChecks::adhesion_row(int32_t position, int32_t adhesion) {
   any_adhesion_row_ = true;
   check_row(adhesion_, "adhesion rows", position);
   if (adhesion < 0 || adhesion > 255) {
-    warn("adhesion " + std::to_string(adhesion) + " lies outside 0 to 255: the cells keep it in one byte, as " +
+    warn(Warning::value_out_of_range,
+         "adhesion " + std::to_string(adhesion) + " lies outside 0 to 255: the cells keep it in one byte, as " +
              std::to_string(stored_adhesion(adhesion)),
-         position, static_cast<int32_t>(cell_of_position(position)));
+         located(position, static_cast<int32_t>(cell_of_position(position))));
   }
 }
 
@@ -109,8 +113,8 @@ void TrainChecks::slowdown_placed(const SlowdownRecord& slowdown, bool orientati
     }
   }
   const auto start_cell = static_cast<int32_t>(cells.start);
-  check_off_grid("start", position, position, start_cell);
-  check_off_grid("length", slowdown.length_m, position, start_cell);
+  check_off_grid("start", 1, position, position, start_cell);
+  check_off_grid("length", 3, slowdown.length_m, position, start_cell);
   check_past_end(position, int64_t{position} + slowdown.length_m, start_cell);
 }
 

@@ -24,7 +24,8 @@ class TrainChecks final : public RecordChecks, public TrainListener {
 
   // ---- fields where a keyword belongs ----
   void no_general_section() override;
-  void before_general_section(SourcePlace first_field) override { tell_preamble(first_field); }
+  void preamble_field(const std::string& field, SourcePlace place) override { RecordChecks::preamble_field(field, place); }
+  void general_header(SourcePlace) override { general_header_found(); }
   void keyword_field(const std::string& field, SourcePlace place, bool selects) override;
   void values_read(SourcePlace last_value) override { fields_.values_read(last_value); }
   void end_of_file() override;  // lists the format asks for

@@ -85,17 +85,16 @@ class TrainReader {
   // Everything before the first field holding the general header is passed
   // over; without one, nothing is read. False then.
   bool find_general_section() {
-    std::optional<SourcePlace> preamble;
     for (;;) {
       read_field();
       if (in_.at_end() || contains_any_case(field_, kGeneralHeader)) break;
-      if (!preamble) preamble = record_place_;
+      notes_.preamble_field(field_, record_place_);
     }
     const bool found = contains_any_case(field_, kGeneralHeader);
-    if (!found) {
+    if (found) {
+      notes_.general_header(record_place_);
+    } else {
       notes_.no_general_section();
-    } else if (preamble) {
-      notes_.before_general_section(*preamble);
     }
     return found;
   }

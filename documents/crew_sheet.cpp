@@ -111,6 +111,13 @@ bool is_header(std::string_view field) {
   return std::find(std::begin(kHeaders), std::end(kHeaders), lower_trimmed(field)) != std::end(kHeaders);
 }
 
+// A keyword of the sheet, or a field in brackets.
+bool looks_like_record(std::string_view field) {
+  const std::string name = lower_trimmed(field);
+  return (field.find('[') != std::string_view::npos && field.find(']') != std::string_view::npos) ||
+         std::any_of(std::begin(kKeywords), std::end(kKeywords), [&](const Keyword& k) { return k.keyword == name; });
+}
+
 bool all_digits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -155,7 +162,7 @@ class CrewReader {
     read_to_general_section();
     while (!finished_ && !in_.exhausted()) read_field();
     if (!ended_ && found_general_) {
-      warn(last_line_place(), "the crew sheet does not end with a \"[fine]\" line: end it with one");
+      warn(NoticeKind::missing_end_header, last_line_place(), "the crew sheet does not end with a \"[fine]\" line: end it with one");
     }
     return std::move(out_);
   }
@@ -167,12 +174,13 @@ class CrewReader {
       const std::string field = in_.read_keyword();
       if (lower_trimmed(field) == kGeneral) {
         found_general_ = true;
-        if (preamble) warn(*preamble, "the text before \"[generale]\" is not read");
+        if (preamble) warn(NoticeKind::text_before_general, *preamble, "the text before \"[generale]\" is not read");
         return;
       }
-      if (!preamble && !field.empty()) preamble = in_.last_field_place();
+      // A title there is harmless; a record or a header is told.
+      if (!preamble && looks_like_record(field)) preamble = in_.last_field_place();
     }
-    warn(std::nullopt, "the crew sheet has no \"[generale]\": nothing in it is read");
+    warn(NoticeKind::no_general_header, std::nullopt, "the crew sheet has no \"[generale]\": nothing in it is read");
     finished_ = true;
   }
 
@@ -208,9 +216,11 @@ class CrewReader {
       if (header_like) {
         notice.message = "section header \"" + text_of_cp1252(field) + "\" names no section of the crew sheet";
         notice.candidates = kHeaders;
+        notice.kind = NoticeKind::unknown_header;
       } else {
         notice.message = "unknown keyword \"" + text_of_cp1252(field) + "\": the line is passed over";
         notice.candidates = kKeywordNames;
+        notice.kind = NoticeKind::unknown_keyword;
       }
       out_.notices.push_back(std::move(notice));
       if (!in_.last_read_ended_line()) in_.read_rest_of_line();
@@ -300,7 +310,7 @@ class CrewReader {
     SourcePlace at = in_.last_field_place();
     at.column += static_cast<int>(first);
     const std::string shown = text_of_cp1252(trimmed(rest));
-    warn(at, "\"" + shown + "\" is more than " + what + " takes on its line: it is passed over");
+    warn(NoticeKind::extra_value, at, "\"" + shown + "\" is more than " + what + " takes on its line: it is passed over");
   }
 
   void read_notes() {
@@ -319,7 +329,7 @@ class CrewReader {
         continue;
       }
       if (line == kEndOfFileSentinel) {
-        warn(place, "a notes line that reads \"" + std::string(kEndOfFileSentinel) +
+        warn(NoticeKind::notes_line_dropped, place, "a notes line that reads \"" + std::string(kEndOfFileSentinel) +
                         "\" would end the notes there, as the end of a scenario text file: it is left out");
         continue;
       }
@@ -336,7 +346,7 @@ class CrewReader {
       if (!is_blank_line(line)) {
         SourcePlace at = in_.last_field_place();
         at.column = static_cast<int>(line.find_first_not_of(" \t")) + 1;
-        warn(at, "the text after \"[fine]\" is not read");
+        warn(NoticeKind::text_after_end, at, "the text after \"[fine]\" is not read");
         return;
       }
     }
@@ -371,7 +381,7 @@ class CrewReader {
     }
     if (character_count(text) > keyword.width) {
       const std::string cut = cut_to(text, keyword.width);
-      warn(at, "\"" + text + "\" is wider than the " + std::to_string(keyword.width) +
+      warn(NoticeKind::value_too_wide, at, "\"" + text + "\" is wider than the " + std::to_string(keyword.width) +
                    " characters its cell holds: it is cut to \"" + cut + "\"");
       text = cut;
     }
@@ -404,7 +414,7 @@ class CrewReader {
     }
     if (!any) {
       empty_ = true;
-      warn(std::nullopt, "the crew sheet is empty: it holds no \"[generale]\" and no record");
+      warn(NoticeKind::empty_sheet, std::nullopt, "the crew sheet is empty: it holds no \"[generale]\" and no record");
     }
   }
 
@@ -417,7 +427,7 @@ class CrewReader {
     while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
     const std::string_view character = line.substr(at, end - at);
     const bool byte_order_mark = number == 1 && at == 0 && character == "\xEF\xBB\xBF";
-    warn(SourcePlace{number, static_cast<int>(at) + 1},
+    warn(byte_order_mark ? NoticeKind::byte_order_mark : NoticeKind::utf8_text, SourcePlace{number, static_cast<int>(at) + 1},
          byte_order_mark
              ? "the file begins with a UTF-8 byte-order mark, read as the text \"" + cp1252_to_utf8(character) +
                    "\"; save the file as Windows-1252, without it"
@@ -433,11 +443,11 @@ class CrewReader {
     return first == std::string_view::npos ? std::string_view{} : text.substr(first, last - first + 1);
   }
 
-  void warn(std::optional<SourcePlace> place, std::string message) {
-    out_.notices.push_back({false, place, std::move(message), {}, {}});
+  void warn(NoticeKind kind, std::optional<SourcePlace> place, std::string message) {
+    out_.notices.push_back({false, place, std::move(message), {}, {}, kind});
   }
   void error(std::optional<SourcePlace> place, std::string message) {
-    out_.notices.push_back({true, place, std::move(message), {}, {}});
+    out_.notices.push_back({true, place, std::move(message), {}, {}, NoticeKind::unreadable});
   }
 
   std::string_view text_;

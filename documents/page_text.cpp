@@ -133,7 +133,8 @@ bool fits_a_text_file(int64_t pages, int page_lines, const char* document, std::
                          std::to_string(lines) + " lines, more than the " + std::to_string(kLineBufferEntries - 1) +
                          " a scenario text file holds",
                      {},
-                     {}});
+                     {},
+                     NoticeKind::unreadable});
   return false;
 }
 

@@ -109,7 +109,8 @@ std::vector<SlowdownRow> slowdown_rows(const ScenarioFacts& facts, const CrewShe
                                std::to_string(kKilometreWidth) +
                                " characters: its row shows none; give it with \"cippo\" in the crew sheet",
                            {},
-                           {}});
+                           {},
+                           NoticeKind::cut_on_paper});
       }
     }
     row.speed = std::to_string(slowdown.speed_kmh);
@@ -126,7 +127,8 @@ std::vector<SlowdownRow> slowdown_rows(const ScenarioFacts& facts, const CrewShe
                              (rows.size() == 1 ? "" : "s") + ", so slowdown " + std::to_string(override.number) +
                              " is none of them: this value is passed over",
                          {},
-                         {}});
+                         {},
+                         NoticeKind::value_unused});
       continue;
     }
     SlowdownRow& row = rows[static_cast<size_t>(override.number) - 1];

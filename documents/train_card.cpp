@@ -41,8 +41,8 @@ struct TimetableRow {
   bool closing_blank = false;
 };
 
-void tell(DocumentNotices& notices, std::optional<SourcePlace> place, std::string message) {
-  notices.push_back({false, place, std::move(message), {}, {}});
+void tell(DocumentNotices& notices, NoticeKind kind, std::optional<SourcePlace> place, std::string message) {
+  notices.push_back({false, place, std::move(message), {}, {}, kind});
 }
 
 // Times from the timetable: the departure at the first station, the arrival
@@ -67,7 +67,7 @@ std::string station_row_name(const StationFact& station, DocumentNotices& notice
   const std::string name = card_station_name(station.name);
   if (character_count(name) <= kStationNameWidth) return name;
   const std::string cut = cut_to(name, kStationNameWidth);
-  tell(notices, std::nullopt,
+  tell(notices, NoticeKind::cut_on_paper, std::nullopt,
        "station \"" + station.name + "\" at " + std::to_string(station.position_m) + " m is wider than the " +
            std::to_string(kStationNameWidth) + " characters of the card's locality cell: it is cut to \"" + cut +
            "\"; give the card a shorter name with \"nome\" in the crew sheet");
@@ -91,7 +91,7 @@ std::vector<TimetableRow> station_and_point_rows(const ScenarioFacts& facts, con
     const auto taken = std::find_if(rows.begin(), rows.end(),
                                     [&](const TimetableRow& row) { return row.position_m == point.position_m; });
     if (taken != rows.end()) {
-      tell(notices, point.place,
+      tell(notices, NoticeKind::value_unused, point.place,
            std::string(taken->station ? "station \"" : "line point \"") + taken->name + "\" stands at " +
                std::to_string(point.position_m) +
                " m already, and a row's values are given by its position: this line point is passed over");
@@ -113,7 +113,7 @@ void set_km_readings(std::vector<TimetableRow>& rows, const ScenarioFacts& facts
     if (!reading) continue;
     const std::string text = km_reading_text(*reading);
     if (text.size() > kKilometreWidth) {
-      tell(notices, std::nullopt,
+      tell(notices, NoticeKind::cut_on_paper, std::nullopt,
            "the kilometre reading " + text + " at " + std::to_string(row.position_m) + " m is wider than the " +
                std::to_string(kKilometreWidth) +
                " characters of the card's kilometre cell: the row shows none; give it with \"progressiva\" in the "
@@ -153,7 +153,7 @@ void set_speeds(std::vector<TimetableRow>& rows, const ScenarioFacts& facts, Doc
         if (k > 0) listed += k + 1 == speeds.size() ? " and " : ", ";
         listed += speeds[k];
       }
-      tell(notices, std::nullopt,
+      tell(notices, NoticeKind::cut_on_paper, std::nullopt,
            "between the row at " + std::to_string(from) + " m and " +
                (last ? std::string("the end of the route") : "the next row") + " the line speed is " + listed +
                ": the card shows only the last; a line point (\"punto\") where a speed changes gives it a row");
@@ -172,7 +172,7 @@ void apply_overrides(std::vector<TimetableRow>& rows, const CrewSheet& sheet, Do
     const auto row = std::find_if(rows.begin(), rows.end(),
                                   [&](const TimetableRow& r) { return r.position_m == override.position_m; });
     if (row == rows.end()) {
-      tell(notices, override.place,
+      tell(notices, NoticeKind::value_unused, override.place,
            "no station or line point stands at " + std::to_string(override.position_m) +
                " m, so no row of the card takes this value: it is passed over");
       continue;
@@ -182,7 +182,7 @@ void apply_overrides(std::vector<TimetableRow>& rows, const CrewSheet& sheet, Do
         row->name = override.text;
         if (row->station && character_count(row->name) > kStationNameWidth) {
           row->name = cut_to(override.text, kStationNameWidth);
-          tell(notices, override.place,
+          tell(notices, NoticeKind::value_too_wide, override.place,
                "a station's name on the card holds " + std::to_string(kStationNameWidth) + " characters: \"" +
                    override.text + "\" is cut to \"" + row->name + "\"");
         }

@@ -22,28 +22,44 @@ namespace scenario::fuzzing {
 
 namespace {
 
-// The last error told is the one the compile holds, and every diagnostic
-// renders with the line it names.
+// The error the compile holds is told (a carried error 15 as the warning at
+// the record where it ends the reading), no error is told when it holds
+// none, and every diagnostic renders with the line it names, its range and
+// its fix-its within the text.
 std::string check_diagnostics(const SourceTexts& texts, const Compilation& compilation,
                               const std::vector<Diagnostic>& diagnostics) {
   const BuildErrorCode held =
       compilation.status == CompileStatus::fatal_report ? compilation.fatal : compilation.error.code;
-  const auto last_error = std::find_if(diagnostics.rbegin(), diagnostics.rend(),
-                                       [](const Diagnostic& d) { return d.severity == Severity::error; });
-  const BuildErrorCode told = last_error == diagnostics.rend() ? BuildErrorCode::none : last_error->code;
-  if (told != held) {
-    return "the compile holds error " + std::to_string(number_of(held)) + " but the last error told is " +
-           std::to_string(number_of(told));
+  const bool told = std::any_of(diagnostics.begin(), diagnostics.end(), [held](const Diagnostic& d) {
+    return (d.severity == Severity::error && d.code == held) || (held == BuildErrorCode::beyond_cell_array &&
+                                                                d.warning == Warning::train_reading_ended);
+  });
+  const size_t errors = count_of(diagnostics, Severity::error);
+  if (held == BuildErrorCode::none ? errors > 0 : !told) {
+    return "the compile holds error " + std::to_string(number_of(held)) + " but " + std::to_string(errors) +
+           " errors are told, none of them that one";
   }
   const ShownSource line("line.txt", *texts.line.bytes);
   const ShownSource train("train.txt", *texts.train.bytes);
   for (const Diagnostic& diagnostic : diagnostics) {
     const ShownSource& shown = diagnostic.source == SourceFile::train ? train : line;
     // A text that ends too soon is told just past its last line.
-    if (diagnostic.place && diagnostic.source != SourceFile::none &&
-        (diagnostic.place->line < 1 || diagnostic.place->line > shown.line_count() + 1)) {
-      return "a diagnostic names line " + std::to_string(diagnostic.place->line) + " of a source of " +
+    const std::optional<SourcePlace> place = diagnostic.place();
+    if (place && diagnostic.source != SourceFile::none &&
+        (place->line < 1 || place->line > shown.line_count() + 1)) {
+      return "a diagnostic names line " + std::to_string(place->line) + " of a source of " +
              std::to_string(shown.line_count()) + " lines: " + diagnostic.message;
+    }
+    const auto within = [&](const SourceRange& range) {
+      const auto in_text = [&](SourcePlace p) { return shown.place_of(shown.offset_of(p)) == p; };
+      return in_text(range.start) && in_text(range.end) && shown.offset_of(range.start) <= shown.offset_of(range.end);
+    };
+    for (const FixIt& fix : diagnostic.fixes) {
+      for (const TextEdit& edit : fix.edits) {
+        if (edit.source == diagnostic.source && !within(edit.range)) {
+          return "a fix-it edits outside its source: " + diagnostic.message;
+        }
+      }
     }
     if (render_diagnostic(diagnostic, shown).empty()) return "a diagnostic renders as nothing: " + diagnostic.message;
   }

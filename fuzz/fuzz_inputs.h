@@ -41,6 +41,16 @@ std::string decode_files(std::string_view input);
 // written, and when a page of the card or the order breaks its column rules.
 std::string read_crew_sheet_input(std::string_view input);
 
+// An editor's session with the language server. Byte 0 chooses: even, the
+// rest is the byte stream an editor writes (framed messages, read a few bytes
+// at a time); odd, the rest is the text of a source (a train source with bit
+// 1, a line source without), opened beside a clean partner, asked about with
+// hover, completion and code actions at places all through it, outlined,
+// changed and closed. Fails when the server sends anything but JSON-RPC
+// messages, answers a request other than once, or names a place outside the
+// text; an exception out of it, or a crash, is a finding of its own.
+std::string editor_session(std::string_view input);
+
 // For the fuzz targets: writes a failure to standard error and aborts, so
 // that the fuzzer keeps the input; returns when there is none.
 void stop_on(const std::string& failure);

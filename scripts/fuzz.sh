@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 total=${1:-60}
-targets=(compile crew_sheet decoder field_reader gpx osm_route)
+targets=(compile crew_sheet decoder field_reader gpx lsp osm_route)
 build=build/fuzz
 
 scripts/install_deps.sh

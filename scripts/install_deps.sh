@@ -14,6 +14,8 @@ packages=(
   libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev libexpat1-dev libgdal-dev libgeographiclib-dev
   # an independent SVG renderer to check the route sheets against
   librsvg2-bin
+  # the SARIF output checked against its schema in the tests
+  python3-jsonschema
   # peak memory for scripts/bench.sh (/usr/bin/time)
   time
   # the Debian package: man pages made from --help, its dependencies computed

@@ -11,8 +11,8 @@
 #   6. the Windows programs, cross-built with MinGW-w64: their tests under
 #      wine, their files and messages held against the Linux programs', and
 #      their zip (scripts/windows_stage.sh);
-#   7. the editor extension: its grammar tests and its package
-#      (scripts/vscode_extension.sh).
+#   7. the editor extension: its grammar tests, its client against the
+#      language server, and its package (scripts/vscode_extension.sh).
 # Every build here treats warnings as errors (SCENARIO_WERROR) and builds the
 # targets its stage runs. Screenshots of the windows land in build/*/screenshots/.
 #
@@ -55,6 +55,7 @@ release
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 build/release/bench/benchmarks --benchmark_min_time=0.001 >/dev/null
+build/release/bench/lsp_benchmarks --benchmark_min_time=0.001 >/dev/null
 took "release build and tests"
 
 stage_start=$SECONDS

@@ -252,6 +252,40 @@ edit_case crew-sheet-mistakes crew.txt 's/^recupero,           2950,/recupro,   
 run_both crew-sheet-mistakes 2 check --line line.txt --train train.txt --crew crew.txt
 run_both crew-sheet-mistakes 2 "${documents_args[@]}" --crew crew.txt
 
+# The language server speaks the same bytes: an editor's session (the
+# builder's sources opened, one with a misspelt keyword and an accented name,
+# hover, a code action, shutdown and exit) given to both tools on standard
+# input. Standard input and output are binary on Windows, or the headers' line
+# ends would come out doubled.
+lsp_session="$tools/lsp-session"
+python3 - "$tools/linux-init/line.txt" "$tools/linux-init/train.txt" >"$lsp_session" <<'PYTHON'
+import json, sys
+line = open(sys.argv[1], encoding="cp1252").read().replace("pendenza,  300,", "pendeza,  300,", 1)
+train = open(sys.argv[2], encoding="cp1252").read().replace("PIANVERDE", "PIANVERDE CITTÀ", 1)
+messages = [
+    {"id": 1, "method": "initialize", "params": {"capabilities": {}}},
+    {"method": "textDocument/didOpen", "params": {"textDocument": {"uri": "file:///w/line.txt", "languageId": "scenario-line", "version": 1, "text": line}}},
+    {"method": "textDocument/didOpen", "params": {"textDocument": {"uri": "file:///w/train.txt", "languageId": "scenario-train", "version": 1, "text": train}}},
+    {"id": 2, "method": "textDocument/hover", "params": {"textDocument": {"uri": "file:///w/train.txt"}, "position": {"line": 51, "character": 14}}},
+    {"id": 3, "method": "textDocument/documentSymbol", "params": {"textDocument": {"uri": "file:///w/train.txt"}}},
+    {"id": 4, "method": "shutdown"},
+    {"method": "exit"},
+]
+for message in messages:
+    body = json.dumps({"jsonrpc": "2.0", **message}, ensure_ascii=False).encode()
+    sys.stdout.buffer.write(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+PYTHON
+lsp_linux=0
+lsp_windows=0
+"$linux_tool" lsp <"$lsp_session" >"$tools/lsp-linux.out" 2>"$tools/lsp-linux.err" || lsp_linux=$?
+wine "$windows_tool" lsp <"$lsp_session" >"$tools/lsp-windows.out" 2>"$tools/lsp-windows.err" || lsp_windows=$?
+if [ "$lsp_linux" != 0 ] || [ "$lsp_windows" != 0 ] || ! cmp -s "$tools/lsp-linux.out" "$tools/lsp-windows.out" ||
+  ! grep -q '"code":"unknown-keyword"' "$tools/lsp-linux.out"; then
+  tool_failed "lsp: status $lsp_windows on Windows, $lsp_linux on Linux; the answers differ or lack the diagnostic: $(cmp "$tools/lsp-linux.out" "$tools/lsp-windows.out")"
+else
+  echo "Windows tool, lsp: status 0, the Linux tool's answers byte for byte"
+fi
+
 # Without cairo the Windows tool draws no route sheet, and says so.
 plot_status=0
 (cd "$tools/windows/built-in" && wine "$windows_tool" plot out -o route.svg >"$tools/plot.out" 2>"$tools/plot.err") ||

@@ -31,12 +31,15 @@ int run_check(const CheckRequest& request) {
                                                     identity, request.plan, &diagnostics);
     // The crew sheet, read beside the route: its own mistakes and what the papers could not show.
     if (crew_text) crew_documents_told(compilation, identity, crew_text, diagnostics);
-    show_diagnostics(diagnostics, sources, request.json);
+    const DiagnosticFormat format = request.format == "sarif"  ? DiagnosticFormat::sarif
+                                    : request.format == "json" ? DiagnosticFormat::json
+                                                               : DiagnosticFormat::text;
+    show_diagnostics(diagnostics, sources, format);
     // A fatal report or a route without cells comes with its build error told.
     const bool errors = compilation.error.is_set() || compilation.status != CompileStatus::compiled ||
                         count_of(diagnostics, Severity::error) > 0;
     const bool strict_warnings = request.strict && count_of(diagnostics, Severity::warning) > 0;
-    std::fprintf(stderr, "%s%s\n", count_text(diagnostics).c_str(),
+    std::fprintf(stderr, "%s%s%s\n", count_text(diagnostics).c_str(), kept_error_text(compilation, sources).c_str(),
                  strict_warnings ? " (warnings count as errors)" : "");
     return errors || strict_warnings ? kCheckFoundErrors : kCheckPassed;
   } catch (const FileError& e) {
@@ -55,10 +58,15 @@ ToolCommand add_check_command(CLI::App& app, int& status) {
       "(keywords nobody knows, records out of order or past the end of the line, positions off the 50 m\n"
       "cells, UTF-8 text in a Windows-1252 source...). Nothing is written. Each diagnostic reads\n"
       "  FILE:LINE:COLUMN: error N: MEANING: what to fix     (or: warning: ...)\n"
-      "followed by the source line, a caret under the field and where it lands on the route.\n"
+      "followed by the source line, a caret under the field and where it lands on the route; they come in\n"
+      "the order of the sources (line, then train, then the crew sheet) and their lines, and the last line\n"
+      "counts them and says which build error the compiled files would keep.\n"
       "With --crew, the crew sheet is read beside them and told the same way (docs/crew_sheet.md).\n"
-      "With --json: one JSON array on standard output, each element with file, line, column, severity\n"
-      "(\"error\"/\"warning\"), code (the build error number, null for a warning), message and position_m.\n"
+      "With --format json (or --json): one JSON array on standard output, each element with file, line,\n"
+      "column, end_line, end_column, severity (\"error\"/\"warning\"), code (the build error number, or the\n"
+      "warning's name), message, hint, position_m, cell, related places and fix-its.\n"
+      "With --format sarif: one SARIF 2.1.0 log on standard output, for code review tools.\n"
+      "Every code is explained in docs/diagnostics.md.\n"
       "Exit status: 0 no build error (warnings allowed); 2 a build error or a crew sheet error, or with\n"
       "--strict a warning; 1 the check could not run (a file that could not be read).");
   check->add_option("--line", request->line_source, "the line source file")->required()->check(existing_file());
@@ -66,9 +74,14 @@ ToolCommand add_check_command(CLI::App& app, int& status) {
   check->add_option("--crew", request->crew_sheet, "a crew sheet to check beside the sources")->check(existing_file());
   check->add_flag("--no-plan", *no_plan, "read as a compile without the line plan would (curve rows not read)");
   check->add_flag("--strict", request->strict, "count warnings as errors (exit status 2)");
-  check->add_flag("--json", request->json, "print the diagnostics as one JSON array on standard output");
-  check->callback([request, no_plan, &status] {
+  auto json = std::make_shared<bool>(false);
+  CLI::Option* format =
+      check->add_option("--format", request->format, "how to print the diagnostics: text (standard error), json or sarif")
+          ->check(CLI::IsMember({"text", "json", "sarif"}));
+  check->add_flag("--json", *json, "the same as --format json")->excludes(format);
+  check->callback([request, no_plan, json, &status] {
     request->plan = !*no_plan;
+    if (*json) request->format = "json";
     status = run_check(*request);
   });
   return {check, kCheckCannotRun};

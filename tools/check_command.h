@@ -20,7 +20,7 @@ struct CheckRequest {
   std::string crew_sheet;  // none when empty
   bool plan = true;
   bool strict = false;  // warnings count as errors
-  bool json = false;
+  std::string format = "text";  // "text", "json" or "sarif"
 };
 
 // Gives kCheckPassed when there is no build error nor crew sheet error

@@ -66,7 +66,7 @@ int run_compile(const CompileRequest& request) {
     std::vector<Diagnostic> diagnostics;
     const Compilation compilation = compile_sources(SourceTexts{{sources.line_text, {}}, {sources.train_text, {}}},
                                                     identity, request.plan, &diagnostics);
-    show_diagnostics(diagnostics, sources, request.json);
+    show_diagnostics(diagnostics, sources, request.json ? DiagnosticFormat::json : DiagnosticFormat::text);
     switch (compilation.status) {
       case CompileStatus::fatal_report:
         complain(" Errore n. " + std::to_string(number_of(compilation.fatal)) +

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/terminal.h"
+#include "tools/sarif_output.h"
 
 namespace scenario {
 namespace {
@@ -57,27 +59,83 @@ void print_diagnostics(const std::vector<Diagnostic>& diagnostics, const AuthorS
   std::fflush(stderr);
 }
 
+namespace {
+
+using json = nlohmann::ordered_json;
+
+json path_json(SourceFile source, const AuthorSources& sources) {
+  const std::string* path = path_of(source, sources);
+  return path ? json(*path) : json(nullptr);
+}
+
+template <typename T>
+json or_null(const std::optional<T>& value) {
+  return value ? json(*value) : json(nullptr);
+}
+
+// file, line, column, end_line, end_column: null where there is no place.
+void put_range(json& object, SourceFile source, const std::optional<SourceRange>& range,
+               const AuthorSources& sources) {
+  object["file"] = path_json(source, sources);
+  object["line"] = range ? json(range->start.line) : json(nullptr);
+  object["column"] = range ? json(range->start.column) : json(nullptr);
+  object["end_line"] = range ? json(range->end.line) : json(nullptr);
+  object["end_column"] = range ? json(range->end.column) : json(nullptr);
+}
+
+}  // namespace
+
 std::string diagnostics_json(const std::vector<Diagnostic>& diagnostics, const AuthorSources& sources) {
-  using json = nlohmann::ordered_json;
   json list = json::array();
   for (const Diagnostic& d : diagnostics) {
-    const std::string* file = d.source == SourceFile::line    ? &sources.line_path
-                              : d.source == SourceFile::train ? &sources.train_path
-                              : d.source == SourceFile::crew  ? &sources.crew_path
-                                                              : nullptr;
-    list.push_back({
-        {"file", file ? json(*file) : json(nullptr)},
-        {"line", d.place ? json(d.place->line) : json(nullptr)},
-        {"column", d.place ? json(d.place->column) : json(nullptr)},
-        {"severity", std::string(severity_name(d.severity))},
-        {"code", d.severity == Severity::error ? json(number_of(d.code)) : json(nullptr)},
-        {"message", d.message},
-        {"position_m", d.position_m ? json(*d.position_m) : json(nullptr)},
-    });
+    json element = json::object();
+    put_range(element, d.source, d.range, sources);
+    element["severity"] = std::string(severity_name(d.severity));
+    element["code"] = d.severity == Severity::error ? json(number_of(d.code)) : json(std::string(code_name(d)));
+    element["message"] = d.message;
+    element["hint"] = d.hint.empty() ? json(nullptr) : json(d.hint);
+    element["position_m"] = or_null(d.position_m);
+    element["cell"] = or_null(d.cell);
+    json related = json::array();
+    for (const RelatedPlace& place : d.related) {
+      json entry = json::object();
+      put_range(entry, place.source, place.range, sources);
+      entry["message"] = place.message;
+      related.push_back(std::move(entry));
+    }
+    element["related"] = std::move(related);
+    json fixes = json::array();
+    for (const FixIt& fix : d.fixes) {
+      json edits = json::array();
+      for (const TextEdit& edit : fix.edits) {
+        json entry = json::object();
+        put_range(entry, edit.source, edit.range, sources);
+        entry["text"] = edit.text;
+        edits.push_back(std::move(entry));
+      }
+      fixes.push_back({{"title", fix.title}, {"edits", std::move(edits)}});
+    }
+    element["fixes"] = std::move(fixes);
+    list.push_back(std::move(element));
   }
   // Paths are the author's own bytes; whatever is not UTF-8 in them must not stop the report.
   return list.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
+
+const std::string* path_of(SourceFile source, const AuthorSources& sources) {
+  switch (source) {
+    case SourceFile::line:
+      return &sources.line_path;
+    case SourceFile::train:
+      return &sources.train_path;
+    case SourceFile::crew:
+      return &sources.crew_path;
+    case SourceFile::none:
+      break;
+  }
+  return nullptr;
+}
+
 
 namespace {
 
@@ -97,13 +155,19 @@ AuthorSources read_author_sources(FileStore& files, const std::string& line_path
   return AuthorSources{line_path, train_path, read_source(files, line_path), read_source(files, train_path), {}, {}};
 }
 
-void show_diagnostics(const std::vector<Diagnostic>& diagnostics, const AuthorSources& sources, bool json) {
-  if (json) {
-    std::fputs(diagnostics_json(diagnostics, sources).c_str(), stdout);
-    std::fflush(stdout);
-  } else {
-    print_diagnostics(diagnostics, sources);
+void show_diagnostics(const std::vector<Diagnostic>& diagnostics, const AuthorSources& sources,
+                      DiagnosticFormat format) {
+  switch (format) {
+    case DiagnosticFormat::text:
+      return print_diagnostics(diagnostics, sources);
+    case DiagnosticFormat::json:
+      std::fputs(diagnostics_json(diagnostics, sources).c_str(), stdout);
+      break;
+    case DiagnosticFormat::sarif:
+      std::fputs(diagnostics_sarif(diagnostics, sources).c_str(), stdout);
+      break;
   }
+  std::fflush(stdout);
 }
 
 void complain(const std::string& message) { std::fprintf(stderr, "scenario_tool: %s\n", message.c_str()); }
@@ -111,6 +175,26 @@ void complain(const std::string& message) { std::fprintf(stderr, "scenario_tool:
 std::string count_text(const std::vector<Diagnostic>& diagnostics) {
   return plural(count_of(diagnostics, Severity::error), "error") + ", " +
          plural(count_of(diagnostics, Severity::warning), "warning");
+}
+
+std::string kept_error_text(const Compilation& compilation, const AuthorSources& sources) {
+  switch (compilation.status) {
+    case CompileStatus::fatal_report:
+      return "; the compile would stop with the fatal report " + std::to_string(number_of(compilation.fatal)) +
+             " and write no file";
+    case CompileStatus::no_cells:
+      return "; the compile would write no file: no cells were built";
+    case CompileStatus::compiled:
+      break;
+  }
+  const BuildError& error = compilation.error;
+  if (!error.is_set()) return "";
+  std::string text = "; the compiled files keep error " + std::to_string(error.number());
+  if (build_error_has_position(error.code)) text += " at " + std::to_string(error.position) + " m";
+  if (const std::string* path = path_of(error.source, sources)) {
+    text += " (" + *path + ":" + std::to_string(error.place.line) + ":" + std::to_string(error.place.column) + ")";
+  }
+  return text;
 }
 
 std::string compile_summary(const Compilation& compilation, size_t files_written, const std::string& folder) {

@@ -22,16 +22,61 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A notice in the diagnostics' terms: a crew sheet value that cannot be read
-// is the sources' general read failure, error 25.
-Diagnostic diagnostic_of(const DocumentNotice& notice, SourceFile source) {
+Warning warning_of(NoticeKind kind) {
+  switch (kind) {
+    case NoticeKind::unreadable:
+      break;
+    case NoticeKind::unknown_keyword:
+      return Warning::unknown_keyword;
+    case NoticeKind::unknown_header:
+      return Warning::unknown_header;
+    case NoticeKind::missing_end_header:
+      return Warning::missing_end_header;
+    case NoticeKind::no_general_header:
+      return Warning::no_general_header;
+    case NoticeKind::text_before_general:
+      return Warning::text_before_general;
+    case NoticeKind::extra_value:
+      return Warning::extra_value;
+    case NoticeKind::text_after_end:
+      return Warning::text_after_end;
+    case NoticeKind::value_too_wide:
+      return Warning::value_too_wide;
+    case NoticeKind::notes_line_dropped:
+      return Warning::notes_line_dropped;
+    case NoticeKind::utf8_text:
+      return Warning::utf8_text;
+    case NoticeKind::byte_order_mark:
+      return Warning::byte_order_mark;
+    case NoticeKind::empty_sheet:
+      return Warning::empty_source;
+    case NoticeKind::cut_on_paper:
+      return Warning::cut_on_paper;
+    case NoticeKind::value_unused:
+      return Warning::value_unused;
+  }
+  return Warning::none;
+}
+
+// A notice in the diagnostics' terms, its range in the crew sheet and its
+// fix-it derived here: a crew sheet value that cannot be read is the sources'
+// general read failure, error 25.
+Diagnostic diagnostic_of(const DocumentNotice& notice, SourceFile source, const ShownSource& sheet) {
   Diagnostic d;
   d.source = source;
-  d.place = notice.place;
+  if (notice.place) d.range = sheet.field_range(*notice.place);
   d.severity = notice.error ? Severity::error : Severity::warning;
   d.code = notice.error ? BuildErrorCode::read_failure : BuildErrorCode::none;
+  d.warning = notice.error ? Warning::none : warning_of(notice.kind);
   d.message = notice.error ? std::string(build_error_meaning(d.code)) + ": " + notice.message : notice.message;
-  if (!notice.unknown.empty()) d.message += did_you_mean(notice.unknown, notice.candidates);
+  if (!notice.unknown.empty()) {
+    const Said nearest = did_you_mean(notice.unknown, notice.candidates);
+    if (!nearest.hint.empty()) {
+      d.hint = nearest.hint;
+      d.message += "; " + d.hint;
+      if (d.range) d.fixes.push_back(replacing(source, sheet, *d.range, nearest.rewrite->alternatives.front()));
+    }
+  }
   return d;
 }
 
@@ -58,20 +103,24 @@ std::optional<CrewDocuments> crew_documents_told(const Compilation& compilation,
                                                  const std::optional<std::string>& crew_text,
                                                  std::vector<Diagnostic>& diagnostics) {
   CrewSheetReading reading;
+  const ShownSource sheet("", crew_text ? std::string_view(*crew_text) : std::string_view());
   if (crew_text) {
     reading = read_crew_sheet(*crew_text);
     for (const DocumentNotice& notice : reading.notices) {
-      diagnostics.push_back(diagnostic_of(notice, SourceFile::crew));
+      diagnostics.push_back(diagnostic_of(notice, SourceFile::crew, sheet));
     }
   }
   // Papers from a route the compile could not finish would show what it is not.
   if (reading.has_errors() || compilation.error.is_set() || compilation.status != CompileStatus::compiled) {
+    sort_diagnostics(diagnostics);
     return std::nullopt;
   }
   CrewDocuments documents = write_crew_documents(crew_facts(compilation, identity), reading.sheet);
   for (const DocumentNotice& notice : documents.notices) {
-    diagnostics.push_back(diagnostic_of(notice, notice.place ? SourceFile::crew : SourceFile::none));
+    diagnostics.push_back(diagnostic_of(notice, notice.place ? SourceFile::crew : SourceFile::none, sheet));
   }
+  // The crew sheet's after the sources', each by its place.
+  sort_diagnostics(diagnostics);
   if (has_errors(documents.notices)) return std::nullopt;
   return documents;
 }

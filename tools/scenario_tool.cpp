@@ -17,6 +17,7 @@
 #include "tools/import_command.h"
 #include "tools/init_command.h"
 #include "tools/inspect_command.h"
+#include "tools/lsp_command.h"
 #include "tools/plot_command.h"
 #include "tools/tool_command.h"
 
@@ -45,7 +46,8 @@ int run_tool(const std::vector<std::string>& arguments) {
   CLI::App tool{
       "Tools for authors of train-driving scenarios: check a line source and a train source, compile them\n"
       "into the files the simulator loads, exactly as the scenario builder does; start from the builder's\n"
-      "own sources; import a real line from OSM or GPS data; inspect, compare and plot what was compiled."};
+      "own sources; import a real line from OSM or GPS data; inspect, compare and plot what was compiled;\n"
+      "serve an editor as a language server."};
   tool.require_subcommand(1);
   tool.set_version_flag("--version", std::string("scenario_tool ") + SCENARIO_VERSION);
 
@@ -55,6 +57,7 @@ int run_tool(const std::vector<std::string>& arguments) {
       scenario::add_documents_command(tool, status), scenario::add_init_command(tool, status),
       scenario::add_inspect_command(tool, status),   scenario::add_diff_command(tool, status),
       scenario::add_plot_command(tool, status),      scenario::add_import_command(tool, status),
+      scenario::add_lsp_command(tool, status),
   };
   try {
     tool.parse(static_cast<int>(argument_texts.size()), argument_texts.data());

@@ -208,7 +208,7 @@ TEST(CompileOperation, MemoryRunningOutWhileReadingIsAReadFailureNotAFaultOfOurs
   const Diagnostic& told = *std::find_if(diagnostics.begin(), diagnostics.end(),
                                          [](const Diagnostic& d) { return d.severity == Severity::error; });
   EXPECT_EQ(told.source, SourceFile::line);
-  EXPECT_EQ(told.place, std::nullopt);
+  EXPECT_EQ(told.place(), std::nullopt);
   EXPECT_NE(told.message.find("out of memory while reading"), std::string::npos) << told.message;
   EXPECT_EQ(told.message.find("internal fault"), std::string::npos) << told.message;
 }

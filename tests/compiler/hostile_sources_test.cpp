@@ -66,9 +66,10 @@ std::string all_compiled_bytes(const Compilation& compilation) {
   return encode_cell_file(model) + encode_table_file(model) + (model.plan ? std::string(model.plan->file_bytes()) : "");
 }
 
-// Told about, the same sources compile to the same bytes and record; the last
-// error told is the one the record (or the fatal report) holds, and none is
-// told when it holds none.
+// Told about, the same sources compile to the same bytes and record; the
+// error the record (or the fatal report) holds is among those told (a
+// carried error 15 as the warning where it ends the train source's reading),
+// and none is told when it holds none.
 void expect_told_alike(const SourceTexts& sources, const Identity& identity, bool with_plan, const Compilation& silent,
                        int round) {
   std::vector<Diagnostic> diagnostics;
@@ -79,14 +80,14 @@ void expect_told_alike(const SourceTexts& sources, const Identity& identity, boo
   EXPECT_EQ(told.error.position, silent.error.position) << "round " << round;
   EXPECT_TRUE(all_compiled_bytes(told) == all_compiled_bytes(silent)) << "round " << round;
 
-  const auto last_error = std::find_if(diagnostics.rbegin(), diagnostics.rend(),
-                                       [](const Diagnostic& d) { return d.severity == Severity::error; });
   const BuildErrorCode held = told.status == CompileStatus::fatal_report ? told.fatal : told.error.code;
   if (held == BuildErrorCode::none) {
-    EXPECT_EQ(last_error, diagnostics.rend()) << "round " << round << ": " << last_error->message;
+    EXPECT_EQ(count_of(diagnostics, Severity::error), 0u) << "round " << round;
   } else {
-    ASSERT_NE(last_error, diagnostics.rend()) << "round " << round << ": error " << number_of(held) << " untold";
-    EXPECT_EQ(last_error->code, held) << "round " << round << ": " << last_error->message;
+    EXPECT_TRUE(std::any_of(diagnostics.begin(), diagnostics.end(), [held](const Diagnostic& d) {
+      return (d.severity == Severity::error && d.code == held) ||
+             (held == BuildErrorCode::beyond_cell_array && d.warning == Warning::train_reading_ended);
+    })) << "round " << round << ": error " << number_of(held) << " untold";
   }
 }
 

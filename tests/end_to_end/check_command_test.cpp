@@ -6,11 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "compiler/diagnostic_codes.h"
 #include "source/built_in/line_data.h"
 #include "source/built_in/train_data.h"
 #include "source/text_writer.h"
@@ -70,7 +73,8 @@ TEST(CheckCommand, StatusSaysWhetherTheSourcesHoldABuildErrorAndNothingIsWritten
       {"clean", kLine, {}, 0, "no errors, no warnings\n"},
       {"a warning", kLineWithWarning, {}, 0, "no errors, 1 warning\n"},
       {"a warning, strict", kLineWithWarning, {"--strict"}, 2, "no errors, 1 warning (warnings count as errors)\n"},
-      {"a build error", kLineWithError, {}, 2, "1 error, no warnings\n"},
+      {"a build error, and which the compiled files keep", kLineWithError, {}, 2,
+       "1 error, no warnings; the compiled files keep error 15 at 20000 m (line.txt:5:1)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,7 +104,7 @@ TEST(CheckCommand, TellsEachMistakeAtItsPlaceWithTheSourceLine) {
             "      | ^~~~~~~\n"
             "train.txt: warning: the train source has no stations: write them as \"stazione\" records in a [stazioni] "
             "section\n"
-            "1 error, 2 warnings\n");
+            "1 error, 2 warnings; the compiled files keep error 15 at 20000 m (line.txt:5:1)\n");
 }
 
 TEST(CheckCommand, CouldNotRun) {
@@ -121,19 +125,126 @@ TEST(Diagnostics, AsJsonOnCheckAndCompile) {
   EXPECT_TRUE(fs::exists(author.folder() / "out" / "N_1.dat"));
 
   const nlohmann::json expected = nlohmann::json::parse(R"([
-    {"file": "line.txt", "line": 5, "column": 1, "severity": "error", "code": 15,
+    {"file": "line.txt", "line": 5, "column": 1, "end_line": 5, "end_column": 9, "severity": "error", "code": 15,
      "message": "a record position beyond the cell array: the pendenza at 20000 m lies past 11900 m, the last position a record can take on this 5000 m route; the records after it are not read, and the train source only up to its first signal or slowdown",
-     "position_m": 20000},
-    {"file": "train.txt", "line": null, "column": null, "severity": "warning", "code": null,
+     "hint": null, "position_m": 20000, "cell": null, "related": [], "fixes": []},
+    {"file": "train.txt", "line": null, "column": null, "end_line": null, "end_column": null, "severity": "warning",
+     "code": "no-stations",
      "message": "the train source has no stations: write them as \"stazione\" records in a [stazioni] section",
-     "position_m": null}
+     "hint": null, "position_m": null, "cell": null, "related": [], "fixes": []}
   ])");
   for (const auto* run : {&checked, &compiled}) {
     const nlohmann::json told = nlohmann::json::parse(run->output_text);
     EXPECT_EQ(told, expected) << run->output_text;
     // Standard error keeps the words for people, and no diagnostic twice.
-    EXPECT_EQ(run->error_text.find("line.txt:5:1"), std::string::npos) << run->error_text;
+    EXPECT_EQ(run->error_text.find("line.txt:5:1: error"), std::string::npos) << run->error_text;
   }
+}
+
+// The builder's own sources with three mistakes planted: a misspelt keyword
+// and a position off the cells in the line source, and a signal on the cell of
+// one of its sign boards in the train source.
+class PlantedMistakes : public ::testing::Test {
+ protected:
+  PlantedMistakes() : author_(planted(line_source_lines(), {{"pendenza,  1900,   -18", "pendeza,  1900,   -18"},
+                                                             {"pendenza,  5150,   27", "pendenza,  4458,   27"}}),
+                              planted(train_source_lines(), {{"segnale,    2350,", "segnale,    3450,"}})) {}
+
+  static std::string planted(const LineBuffer& lines, std::vector<std::pair<std::string, std::string>> changes) {
+    std::string text = render_text_file(lines);
+    for (const auto& [from, to] : changes) {
+      const size_t at = text.find("\r\n" + from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos) text.replace(at + 2, from.size(), to);
+    }
+    return text;
+  }
+
+  Author author_;
+};
+
+TEST_F(PlantedMistakes, AsJsonWithRangesRelatedPlacesAndFixIts) {
+  const auto run = author_.check({"--format", "json"});
+  EXPECT_EQ(run.status, 2);
+  const auto edit = [](int line, int column, int end_column, const char* text) {
+    return nlohmann::json{{"file", line < 0 ? "train.txt" : "line.txt"}, {"line", std::abs(line)}, {"column", column},
+                          {"end_line", std::abs(line)}, {"end_column", end_column}, {"text", text}};
+  };
+  const nlohmann::json told = nlohmann::json::parse(run.output_text);
+  ASSERT_EQ(told.size(), 3u) << run.output_text;
+  EXPECT_EQ(told[0]["code"], "unknown-keyword");
+  EXPECT_EQ(told[0]["line"], 112);
+  EXPECT_EQ(told[0]["end_column"], 8);
+  EXPECT_EQ(told[0]["hint"], "did you mean \"pendenza\"?");
+  EXPECT_EQ(told[0]["fixes"], nlohmann::json::parse(R"([{"title": "replace \"pendeza\" with \"pendenza\"",
+      "edits": [{"file": "line.txt", "line": 112, "column": 1, "end_line": 112, "end_column": 8, "text": "pendenza"}]}])"));
+  EXPECT_EQ(told[1]["code"], "off-grid");
+  EXPECT_EQ(told[1]["position_m"], 4458);
+  EXPECT_EQ(told[1]["cell"], 89);
+  EXPECT_EQ(told[1]["fixes"][0]["edits"], nlohmann::json::array({edit(120, 12, 16, "4450")}));
+  EXPECT_EQ(told[1]["fixes"][1]["edits"], nlohmann::json::array({edit(120, 12, 16, "4500")}));
+  EXPECT_EQ(told[2]["code"], 16);
+  EXPECT_EQ(told[2]["file"], "train.txt");
+  EXPECT_EQ(told[2]["line"], 63);
+  EXPECT_EQ(told[2]["related"], nlohmann::json::parse(R"([{"file": "line.txt", "line": 221, "column": 1,
+      "end_line": 221, "end_column": 20, "message": "the record that put a sign board into cell 70"}])"));
+  EXPECT_TRUE(run.error_text.ends_with("1 error, 2 warnings; the compiled files keep error 16 at 3450 m "
+                                       "(train.txt:63:1)\n"))
+      << run.error_text;
+}
+
+TEST_F(PlantedMistakes, AsSarifThatTheSchemaTakes) {
+  const auto run = author_.check({"--format", "sarif"});
+  EXPECT_EQ(run.status, 2);
+  const nlohmann::json log = nlohmann::json::parse(run.output_text);
+  EXPECT_EQ(log["version"], "2.1.0");
+  ASSERT_EQ(log["runs"].size(), 1u);
+  const nlohmann::json& sarif_run = log["runs"][0];
+  EXPECT_EQ(sarif_run["tool"]["driver"]["name"], "scenario_tool");
+  // One rule for each code, each with its help.
+  const nlohmann::json& rules = sarif_run["tool"]["driver"]["rules"];
+  EXPECT_EQ(rules.size(), diagnostic_codes().size());
+  const nlohmann::json& results = sarif_run["results"];
+  ASSERT_EQ(results.size(), 3u);
+  for (const nlohmann::json& result : results) {
+    const nlohmann::json& rule = rules[result["ruleIndex"].get<size_t>()];
+    EXPECT_EQ(rule["id"], result["ruleId"]);
+    EXPECT_FALSE(rule["help"]["text"].get<std::string>().empty());
+  }
+  EXPECT_EQ(results[0]["ruleId"], "unknown-keyword");
+  EXPECT_EQ(results[0]["level"], "warning");
+  EXPECT_EQ(results[0]["locations"][0]["physicalLocation"], nlohmann::json::parse(R"({
+      "artifactLocation": {"uri": "line.txt"},
+      "region": {"startLine": 112, "startColumn": 1, "endLine": 112, "endColumn": 8}})"));
+  EXPECT_EQ(results[0]["fixes"][0]["artifactChanges"][0], nlohmann::json::parse(R"({
+      "artifactLocation": {"uri": "line.txt"},
+      "replacements": [{"deletedRegion": {"startLine": 112, "startColumn": 1, "endLine": 112, "endColumn": 8},
+                        "insertedContent": {"text": "pendenza"}}]})"));
+  EXPECT_EQ(results[1]["fixes"].size(), 2u);
+  EXPECT_EQ(results[2]["ruleId"], "16");
+  EXPECT_EQ(results[2]["level"], "error");
+  EXPECT_EQ(results[2]["relatedLocations"][0]["physicalLocation"]["artifactLocation"]["uri"], "line.txt");
+  EXPECT_EQ(results[2]["relatedLocations"][0]["physicalLocation"]["region"]["startLine"], 221);
+
+  const fs::path schema = fs::path(SCENARIO_SHARED_SCHEMAS) / "sarif-schema-2.1.0.json";
+  if (!fs::exists(schema)) GTEST_SKIP() << schema << " is missing: the SARIF log is not validated";
+  const fs::path log_file = author_.folder() / "check.sarif";
+  testing::write_file(log_file, run.output_text);
+  const auto validated = testing::run_program(
+      "/usr/bin/python3",
+      {"-c",
+       "import json, sys, jsonschema\n"
+       "jsonschema.validate(json.load(open(sys.argv[1])), json.load(open(sys.argv[2])))\n",
+       log_file.string(), schema.string()},
+      author_.folder().string());
+  EXPECT_EQ(validated.status, 0) << validated.error_text;
+}
+
+TEST(Diagnostics, OneFormatAtATime) {
+  const Author author(kLine, kTrain);
+  EXPECT_EQ(author.check({"--format", "json", "--json"}).status, 1);
+  EXPECT_EQ(author.check({"--format", "xml"}).status, 1);
+  EXPECT_EQ(author.check({"--format", "sarif"}).status, 0);
 }
 
 TEST(Diagnostics, InColourOnlyOnATerminalWithoutNoColor) {

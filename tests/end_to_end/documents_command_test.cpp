@@ -114,7 +114,12 @@ TEST(DocumentsCommand, ACrewSheetWithAnErrorIsToldAndWritesNothing) {
   EXPECT_EQ(list[0]["file"], "crew.txt");
   EXPECT_EQ(list[0]["line"], 38);
   EXPECT_EQ(list[0]["code"], 25);
-  EXPECT_TRUE(list[1]["code"].is_null());
+  EXPECT_EQ(list[0]["end_column"], 32);
+  // The crew sheet's warnings carry the sources' codes and fix-its.
+  EXPECT_EQ(list[1]["code"], "unknown-keyword");
+  EXPECT_EQ(list[1]["hint"], "did you mean \"recupero\"?");
+  EXPECT_EQ(list[1]["fixes"], nlohmann::json::parse(R"([{"title": "replace \"recupro\" with \"recupero\"",
+      "edits": [{"file": "crew.txt", "line": 42, "column": 1, "end_line": 42, "end_column": 8, "text": "recupero"}]}])"));
 
   const auto documents = run_tool_without_colour(documents_arguments("crew.txt", "out"), author.path());
   EXPECT_EQ(documents.status, 2);

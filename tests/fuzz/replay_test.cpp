@@ -45,6 +45,10 @@ TEST(FuzzInputs, SeedsAndFindingsOfTheDecoderReplayCleanly) {
   EXPECT_GT(replay_all("decoder", fuzzing::decode_files), 0);
 }
 
+TEST(FuzzInputs, SeedsAndFindingsOfTheLanguageServerReplayCleanly) {
+  EXPECT_GT(replay_all("lsp", fuzzing::editor_session), 0);
+}
+
 TEST(FuzzInputs, SeedsAndFindingsOfTheFieldReaderReplayCleanly) {
   EXPECT_GT(replay_all("field_reader", fuzzing::read_fields), 0);
 }

@@ -14,6 +14,9 @@ interface Outcome {
   server: { started?: boolean; arguments?: string[]; method?: string; params?: { textDocument?: { uri: string; languageId: string; text: string } } }[];
   documents: [string, string][];
   messages: string[];
+  // With the real server: the last diagnostics published for each document, and its exit status.
+  published?: Record<string, { code: number | string; relatedInformation?: { location: { uri: string } }[] }[]>;
+  status?: string;
 }
 
 // The stand-in server, as the one program the server setting names.
@@ -72,4 +75,22 @@ test('a program that ends at once, as a tool without the lsp command does, is to
   const { server, messages } = run('ends', 'echo \'{"started":true}\' >> "$FAKE_SERVER_LOG"; echo "lsp is not a command" >&2; exit 109');
   assert.equal(messages.length, 1, messages.join('\n'));
   assert.equal(server.filter((m) => m.started).length, 1, 'started again');
+});
+
+// The author tool the build made, when the test command names it.
+const TOOL = process.env.SCENARIO_TOOL;
+
+test('the real server checks the client\'s sources as a pair and ends with status 0 when stopped', { skip: TOOL ? false : 'SCENARIO_TOOL names no built scenario_tool' }, () => {
+  // The client talks to the tool through two pipes that keep a copy of what the tool says.
+  const { messages, published, status } = run(
+    'real',
+    `{ "${TOOL}" "$@"; echo $? > "$FAKE_SERVER_LOG.status"; } | tee "$FAKE_SERVER_LOG.out"`,
+  );
+  assert.deepEqual(messages, []);
+  assert.deepEqual(published?.['file:///w/line.txt'], []);
+  const train = published?.['file:///w/train.txt'] ?? [];
+  assert.equal(train.length, 1, JSON.stringify(train));
+  assert.equal(train[0].code, 16);
+  assert.equal(train[0].relatedInformation?.[0].location.uri, 'file:///w/line.txt');
+  assert.equal(status, '0');
 });

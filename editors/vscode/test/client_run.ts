@@ -28,6 +28,32 @@ function serverLog(): { arguments?: string[]; method?: string; params?: { textDo
     .map((line) => JSON.parse(line));
 }
 
+// What the real server wrote to the client, taken apart at its Content-Length headers.
+function serverOutput(): { method?: string; params?: { uri: string; diagnostics: unknown[] } }[] {
+  const file = `${process.env.FAKE_SERVER_LOG}.out`;
+  if (!fs.existsSync(file)) return [];
+  let bytes = fs.readFileSync(file);
+  const messages = [];
+  for (;;) {
+    const headerEnd = bytes.indexOf('\r\n\r\n');
+    if (headerEnd < 0) break;
+    const length = Number(/Content-Length: *(\d+)/i.exec(bytes.subarray(0, headerEnd).toString())?.[1]);
+    const start = headerEnd + 4;
+    if (bytes.length < start + length) break;
+    messages.push(JSON.parse(bytes.subarray(start, start + length).toString()));
+    bytes = bytes.subarray(start + length);
+  }
+  return messages;
+}
+
+function published(): Record<string, unknown[]> {
+  const last: Record<string, unknown[]> = {};
+  for (const message of serverOutput()) {
+    if (message.method === 'textDocument/publishDiagnostics' && message.params) last[message.params.uri] = message.params.diagnostics;
+  }
+  return last;
+}
+
 // The editor logs a promise rejection nobody handled and goes on; so does this.
 const unhandled: string[] = [];
 process.on('unhandledRejection', (reason) => unhandled.push(String(reason)));
@@ -46,6 +72,18 @@ async function main(): Promise<void> {
     const detected = state.documents.find((d: { fileName: string }) => d.fileName === '/w/valdorena.txt');
     await editor.languages.setTextDocumentLanguage(detected, 'plaintext');
     await until(() => serverLog().some((m) => m.method === 'textDocument/didClose'));
+  } else if (scenario === 'real') {
+    // The reference's train with its first signal moved onto the cell of a sign board of the line.
+    openDocument('/w/line.txt', 'scenario-line', lineExample());
+    openDocument('/w/train.txt', 'scenario-train', trainExample().replace('segnale,     950,', 'segnale,    3400,'));
+    extension.activate(context);
+    await until(() => (published()['file:///w/train.txt'] ?? []).length > 0 && 'file:///w/line.txt' in published());
+    await extension.deactivate();
+    const status = `${process.env.FAKE_SERVER_LOG}.status`;
+    await until(() => fs.existsSync(status) && fs.readFileSync(status, 'utf8').trim() !== '');
+    const ended = fs.existsSync(status) ? fs.readFileSync(status, 'utf8').trim() : '';
+    console.log(JSON.stringify({ server: [], documents: [], messages: state.messages, unhandled, published: published(), status: ended }));
+    process.exit(0);
   } else {
     openDocument('/w/line.txt', 'scenario-line', lineExample());
     extension.activate(context);

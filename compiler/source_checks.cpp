@@ -200,6 +200,10 @@ void KeywordFields::values_read(SourcePlace last_value) {
 
 std::string metres(int64_t value) { return std::to_string(value) + " m"; }
 
+std::string station_named(int32_t number, const TableRecord& station) {
+  return "station " + std::to_string(number) + " " + quoted(cp1252_to_utf8(station.text));
+}
+
 std::string multiples_around(int32_t value, int32_t step) {
   const int64_t below = int64_t{value} - ((int64_t{value} % step) + step) % step;
   return std::to_string(below) + " or " + std::to_string(below + step);

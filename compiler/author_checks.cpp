@@ -12,11 +12,6 @@
 namespace scenario {
 namespace {
 
-// station 3 "B"
-std::string station_named(int32_t number, const TableRecord& station) {
-  return "station " + std::to_string(number) + " " + quoted(cp1252_to_utf8(station.text));
-}
-
 template <typename Facts>
 const Facts& facts_of(const Failure& failure) {
   return std::get<Facts>(failure.facts);
@@ -24,8 +19,13 @@ const Facts& facts_of(const Failure& failure) {
 
 }  // namespace
 
-AuthorChecks::AuthorChecks(std::vector<Diagnostic>& out, const RouteModel& model)
-    : model_(model), shared_(out), line_(shared_, model), train_(shared_, model) {}
+AuthorChecks::AuthorChecks(std::vector<Diagnostic>& out, const RouteModel& model, const RailwaySettings& railway)
+    : model_(model), railway_(railway), shared_(out), line_(shared_, model), train_(shared_, model) {}
+
+void AuthorChecks::route_completed(const SourceReading& reading) {
+  // A reading that stopped leaves cells without their speed limits: no timetable is held to them.
+  tell_railway_findings(shared_, model_, railway_, reading.train_read_whole);
+}
 
 void AuthorChecks::failed(const Failure& failure) {
   using Code = BuildErrorCode;
@@ -154,9 +154,25 @@ void AuthorChecks::record_failed(const Failure& failure) {
 }
 
 void AuthorChecks::cell_taken(const Failure& failure, int64_t cell) {
+  CellTaker taker = CellTaker::signal;
+  switch (failure.code) {
+    case BuildErrorCode::sign_board_cell_taken:
+      taker = CellTaker::sign_board;
+      break;
+    case BuildErrorCode::code_point_cell_taken:
+      taker = CellTaker::code_point;
+      break;
+    case BuildErrorCode::speed_board_cell_taken:
+      taker = CellTaker::speed_board;
+      break;
+    default:
+      break;
+  }
+  Said said = holder_said(failure.position_m, cell);
+  where_it_fits(said, taker, failure.position_m.value_or(0));
   shared_.error(failure.code, failure.source, failure.place,
                 "cell " + std::to_string(cell) + " already holds " + shared_.holder_of(model_, cell, failure.source),
-                holder_said(failure.position_m, cell));
+                said);
 }
 
 Said AuthorChecks::holder_said(std::optional<int32_t> position_m, int64_t cell) const {
@@ -171,33 +187,61 @@ Said AuthorChecks::holder_said(std::optional<int32_t> position_m, int64_t cell) 
   return said;
 }
 
+void AuthorChecks::where_it_fits(Said& said, CellTaker taker, int32_t position_m, const SlowdownRecord& slowdown,
+                                 std::span<const int64_t> own) const {
+  const FreePositions fit = nearest_free_positions(model_, taker, position_m, slowdown, own);
+  std::vector<std::string> positions;
+  for (const auto& at : {fit.before_m, fit.after_m}) {
+    if (at) positions.push_back(std::to_string(*at));
+  }
+  if (positions.empty()) return;
+  said.hint = positions.size() == 1
+                  ? "write " + positions[0] + ", the nearest position where all its cells are free"
+                  : "write " + positions[0] + " or " + positions[1] + ", the nearest positions where all its cells are free";
+  // Every record that can find its cell taken has its position as its first value.
+  said.rewrite = Rewrite{Rewrite::Where::field, 1, std::move(positions)};
+}
+
 void AuthorChecks::slowdown_failed(const Failure& failure, const SlowdownRecord& slowdown) {
-  const int32_t position = slowdown.start_m;
   const SlowdownCells cells = slowdown_cells(slowdown);
-  const auto told = [&](int64_t cell, const std::string& detail) {
+  // After an orientation board's failure the other boards stand: moved, they go with it.
+  std::vector<int64_t> own;
+  if (failure.code == BuildErrorCode::orientation_board_cell_taken) {
+    if (cells.warned) own.push_back(cells.warning);
+    own.push_back(cells.start);
+    own.push_back(cells.end);
+  }
+  // Told where the board that found its cell taken stands.
+  const auto told = [&](int64_t cell, const std::string& detail, int64_t board_m) {
+    Said said = holder_said(static_cast<int32_t>(board_m), cell);
+    where_it_fits(said, CellTaker::slowdown, slowdown.start_m, slowdown, own);
     shared_.error(failure.code, failure.source, failure.place,
-                  detail + shared_.holder_of(model_, cell, SourceFile::train), holder_said(position, cell));
+                  detail + shared_.holder_of(model_, cell, SourceFile::train), said);
   };
   const auto board_in = [](int64_t cell, const std::string& board) {
     return board + " falls in cell " + std::to_string(cell) + ", which already holds ";
   };
   switch (failure.code) {
     case BuildErrorCode::warning_board_cell_taken:
-      return told(cells.warning, board_in(cells.warning, "the warning board 1200 m before the slowdown"));
+      return told(cells.warning, board_in(cells.warning, "the warning board 1200 m before the slowdown"),
+                  int64_t{slowdown.start_m} - kWarningDistance);
     case BuildErrorCode::start_board_cell_taken:
-      return told(cells.start, board_in(cells.start, "the start board"));
-    case BuildErrorCode::end_board_cell_taken:
-      return told(cells.end,
-                  board_in(cells.end, "the end board at " + metres(int64_t{slowdown.start_m} + slowdown.length_m)));
+      return told(cells.start, board_in(cells.start, "the start board"), slowdown.start_m);
+    case BuildErrorCode::end_board_cell_taken: {
+      const int64_t end = int64_t{slowdown.start_m} + slowdown.length_m;
+      return told(cells.end, board_in(cells.end, "the end board at " + metres(end)), end);
+    }
     default:
       break;
   }
   // An orientation board: the first of the four cells found taken.
   for (int64_t cell = cells.first_orientation; cell > cells.first_orientation - kOrientationBoards; --cell) {
     if (model_.cells.at(static_cast<size_t>(cell)).is_free()) continue;
-    return told(cell, "the four orientation boards need cells " + std::to_string(cells.first_orientation) + " to " +
-                          std::to_string(cells.first_orientation - kOrientationBoards + 1) + ", and cell " +
-                          std::to_string(cell) + " already holds ");
+    return told(cell,
+                "the four orientation boards need cells " + std::to_string(cells.first_orientation) + " to " +
+                    std::to_string(cells.first_orientation - kOrientationBoards + 1) + ", and cell " +
+                    std::to_string(cell) + " already holds ",
+                cell * kCellLength);
   }
 }
 

@@ -92,14 +92,15 @@ BuildErrorCode stamp_reserved_slots(RouteModel& model) {
 }
 
 Compilation compile_sources(const SourceTexts& sources, const Identity& identity, bool with_plan,
-                            std::vector<Diagnostic>* diagnostics) {
+                            std::vector<Diagnostic>* diagnostics, const RailwaySettings& railway) {
   Compilation compilation;
   std::vector<Diagnostic> told;
   std::optional<AuthorChecks> checks;
-  if (diagnostics) checks.emplace(told, compilation.model);
+  if (diagnostics) checks.emplace(told, compilation.model, railway);
   AuthorSink& author = checks ? static_cast<AuthorSink&>(*checks) : AuthorSink::nobody();
   static_cast<SourceReading&>(compilation) = read_sources(sources, identity, with_plan, compilation.model, author);
   complete(compilation, author);
+  if (checks && compilation.status != CompileStatus::no_cells) checks->route_completed(compilation);
   if (diagnostics) {
     sort_diagnostics(told);
     diagnostics->insert(diagnostics->end(), std::make_move_iterator(told.begin()), std::make_move_iterator(told.end()));

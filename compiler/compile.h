@@ -8,6 +8,7 @@
 #include "compiler/build_errors.h"
 #include "compiler/diagnostics.h"
 #include "compiler/file_store.h"
+#include "compiler/railway_checks.h"
 #include "compiler/route_model.h"
 #include "compiler/scenario_files.h"
 #include "compiler/source_reading.h"
@@ -40,9 +41,9 @@ BuildErrorCode stamp_reserved_slots(RouteModel& model);
 // When `diagnostics` is given, every build error is told there at the record
 // that caused it, with warnings for what the format asks but the compile does
 // not check, in the order sort_diagnostics gives; the compilation is the same
-// either way.
+// either way. `railway` is what the checks of the route as a whole are held to.
 Compilation compile_sources(const SourceTexts& sources, const Identity& identity, bool with_plan,
-                            std::vector<Diagnostic>* diagnostics = nullptr);
+                            std::vector<Diagnostic>* diagnostics = nullptr, const RailwaySettings& railway = {});
 
 // The builder's compile: reads the two sources from `folder`, deletes those the
 // reading is done with (a source that cannot be deleted is error 25), compiles,

@@ -262,6 +262,53 @@ constexpr CodeReference kCodes[] = {
                   "A value of the crew sheet names a position, a line point or a slowdown that no row of the papers "
                   "has, so it is passed over.",
                   "Give the position of a station or line point, or the number of a slowdown of the train source."),
+    warning_entry(Warning::approach_codes_replaced, "approach-codes-replaced", "approach codes written over",
+                  "A signal's or station's approach codes go into cells whose approach code an earlier signal or "
+                  "station wrote, and differ from it. The format writes approach codes whatever a cell holds, so the "
+                  "later record's codes replace the earlier one's without a build error; both records are named.",
+                  "Move one of the two so that their approach cells (100 to 400 m before a signal's cell, 100 to "
+                  "250 m before a station's end) no longer meet, or leave it if the later codes are meant."),
+    warning_entry(Warning::stop_point_over_marker, "stop-point-over-marker", "a stop point written over a marker",
+                  "A station's stop point goes into a cell where an earlier record put a signal, a board, a code "
+                  "point or a code-off point, which is lost from the compiled cells.",
+                  "Move the station, or the record it writes over, so that they take different cells."),
+    warning_entry(Warning::record_kept_once, "record-kept-once", "a once-only record written again",
+                  "A record that keeps one value for the whole scenario (route length, a kilometre reference, a "
+                  "background, signal repetition, number of cars, braked mass, clock, sand) is written a second "
+                  "time: only the last is kept.",
+                  "Delete the record that is not meant."),
+    warning_entry(Warning::slowdown_end_lost, "slowdown-end-lost", "a slowdown's end board lost",
+                  "A slowdown is so short that its end board falls in its start board's cell, where the start board "
+                  "replaces it: the slowdown has no end board.",
+                  "Make the slowdown at least 50 m long, so that its end board has a cell of its own."),
+    warning_entry(Warning::curve_too_fast, "curve-too-fast", "line speed above what a curve allows",
+                  "The fastest line speed limit in force through a curve is above what its class allows by the "
+                  "cant-and-deficiency rule of docs/railway_checks.md (V = √(R × (160 mm + 100 mm) / "
+                  "11.8) km/h). Told only with the route plan.",
+                  "Lower the line speed limit through the curve to the speed offered, or use a curve class of a "
+                  "larger radius."),
+    warning_entry(Warning::speed_board_unlike_line, "speed-board-unlike-line", "a speed board unlike the line speed",
+                  "A speed-limit indicator board shows none of the speeds of the line speed limit that starts "
+                  "within 300 m of it, or, where none starts that near, of the one in force where it stands.",
+                  "Make one of the board's speeds that of the line speed limit, or move the board to where that "
+                  "limit starts."),
+    warning_entry(Warning::slowdown_not_slower, "slowdown-not-slower", "a slowdown that slows nothing",
+                  "A slowdown's speed is no lower than the fastest line speed limit in force along it, so a train "
+                  "need not slow down for it.",
+                  "Lower the slowdown's speed below the line speed limit, or delete the slowdown."),
+    warning_entry(Warning::overlapping_slowdowns, "overlapping-slowdowns", "overlapping slowdowns",
+                  "Two slowdowns' stretches (from the start for the length) overlap; told at the later one, naming "
+                  "the earlier.",
+                  "Make them one slowdown, or move one so that it starts after the other ends."),
+    warning_entry(Warning::timetable_backwards, "timetable-backwards", "station times going backwards",
+                  "A station is timed earlier than the timed station before it along the route.",
+                  "Correct the station's time (columns 14 to 16 of its row) or the one before it."),
+    warning_entry(Warning::run_too_short, "run-too-short", "a run shorter than a train needs",
+                  "The time between two timed stations is less than the least running time of the train of "
+                  "docs/railway_checks.md (its rates set with --accel and --brake) plus the stop at the end; the "
+                  "warning gives the least time and the shortfall.",
+                  "Give the run at least the time told, by a later time at the second station or an earlier one at "
+                  "the first."),
     warning_entry(Warning::no_line_source, "no-line-source", "no line source beside the train source",
                   "Only in an editor: a train source is checked together with the line source of its folder "
                   "(`line.txt` beside `train.txt`, or `<name>_linea.txt` beside `<name>_<train>-.txt`), whose cells it "

@@ -56,6 +56,17 @@ enum class Warning : uint8_t {
   notes_line_dropped,
   cut_on_paper,
   value_unused,
+  // the route as a railway: what a record writes over, speeds, the timetable
+  approach_codes_replaced,
+  stop_point_over_marker,
+  record_kept_once,
+  slowdown_end_lost,
+  curve_too_fast,
+  speed_board_unlike_line,
+  slowdown_not_slower,
+  overlapping_slowdowns,
+  timetable_backwards,
+  run_too_short,
   // the editor's pairing of sources (the last)
   no_line_source,
 };

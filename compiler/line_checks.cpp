@@ -24,6 +24,28 @@ const std::vector<std::string_view>& line_keywords() {
   return all;
 }
 
+Setting setting_of(LineGeneralRecord record) {
+  switch (record) {
+    case LineGeneralRecord::route_length:
+      return Setting::route_length;
+    case LineGeneralRecord::km_reference_three:
+      return Setting::km_reference_three;
+    case LineGeneralRecord::km_reference_two:
+      return Setting::km_reference_two;
+    case LineGeneralRecord::km_reference_one:
+      return Setting::km_reference_one;
+    case LineGeneralRecord::background_one:
+      return Setting::background_one;
+    case LineGeneralRecord::background_two:
+      return Setting::background_two;
+    case LineGeneralRecord::background_three:
+      return Setting::background_three;
+    case LineGeneralRecord::signal_repetition:
+      break;
+  }
+  return Setting::signal_repetition;
+}
+
 }  // namespace
 
 LineChecks::LineChecks(SourceChecks& shared, const RouteModel& model)
@@ -34,6 +56,10 @@ LineChecks::LineChecks(SourceChecks& shared, const RouteModel& model)
 void LineChecks::general_field(const std::string& field, SourcePlace place, bool selects) {
   if (selects) {
     fields_.selects(field, place, true);
+    // Each general record keeps one value: a later one replaces it.
+    for (const LineGeneralKeyword& keyword : kLineGeneralRecords) {
+      if (keyword.match.selects(field)) note_read(shared_.records.settings, SettingRead{setting_of(keyword.record), fields_.keyword()});
+    }
   } else {
     unread_field(field, place, /*in_general_section=*/true);
   }
@@ -153,7 +179,8 @@ void LineChecks::gradient(int32_t position, int32_t gradient) {
   }
 }
 
-void LineChecks::curve(int32_t start, int32_t length) {
+void LineChecks::curve(int32_t start, int32_t length, int32_t curve_class) {
+  note_read(shared_.records.curves, CurveRead{start, length, curve_class});
   const int64_t end = int64_t{start} + length;
   if (curve_ && start >= curve_->start_m && start < curve_->end_m) {
     Said said = located(start);
@@ -176,6 +203,7 @@ void LineChecks::mountain(const MountainSection& section) {
 }
 
 void LineChecks::speed_board_placed(const SpeedBoard& board) {
+  note_read(shared_.records.speed_boards, board);
   const int32_t position = board.position_m;
   const int32_t cell = speed_board_cell(position);
   placed_at(position, cell);
@@ -197,6 +225,9 @@ void LineChecks::speed_board_placed(const SpeedBoard& board) {
   }
 }
 
-void LineChecks::sign_board_placed(int32_t position) { placed_at(position, sign_board_cell(position)); }
+void LineChecks::sign_board_placed(int32_t position) {
+  note_read(shared_.records.sign_boards, position);
+  placed_at(position, sign_board_cell(position));
+}
 
 }  // namespace scenario

@@ -35,7 +35,7 @@ class LineChecks final : public RecordChecks, public LineListener {
 
   // ---- body records ----
   void gradient(int32_t position_m, int32_t per_mille) override;
-  void curve(int32_t start_m, int32_t length_m) override;
+  void curve(int32_t start_m, int32_t length_m, int32_t curve_class) override;
   void mountain(const MountainSection& section) override;
   void speed_board_placed(const SpeedBoard& board) override;
   void sign_board_placed(int32_t position_m) override;

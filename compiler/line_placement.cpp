@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -9,7 +10,9 @@
 #include "compiler/arithmetic.h"
 #include "compiler/cell_access.h"
 #include "compiler/cell_rules.h"
+#include "compiler/source_keywords.h"
 #include "compiler/value_codecs.h"
+#include "source/field_reader.h"
 
 namespace scenario {
 namespace {
@@ -50,6 +53,14 @@ std::array<ReferenceRow, 3> by_kilometre_value(const ReferenceRow& r81, const Re
 }
 
 }  // namespace
+
+std::optional<int32_t> curve_class_of(std::string_view field) {
+  static_assert(std::size(kCurveClassDigits) == std::size(kCurveClassTurns));
+  for (size_t i = 0; i < std::size(kCurveClassDigits); ++i) {
+    if (contains(field, kCurveClassDigits[i])) return static_cast<int32_t>(i + 1);
+  }
+  return std::nullopt;
+}
 
 void order_km_references(RouteModel& model) {
   TableRecord& rec81 = model.table[kKmReferenceThree];

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "compiler/build_errors.h"
 #include "compiler/route_model.h"
@@ -19,6 +21,14 @@ namespace scenario {
 // the kilometre value of every falling reference. Throws InputError when that
 // value no longer fits.
 void order_km_references(RouteModel& model);
+
+// The turn per metre of the route plan in a curve of each class, class n at
+// index n - 1: a radius of 10000, 5000, 2500, 1000, 500 and 333 m.
+inline constexpr double kCurveClassTurns[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
+
+// The class of a curve keyword: the first of the class digits it contains
+// (see kCurveClassDigits); none without one.
+std::optional<int32_t> curve_class_of(std::string_view field);
 
 // A `montagna` record: a stretch of mountain scenery.
 struct MountainSection {

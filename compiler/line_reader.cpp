@@ -296,26 +296,17 @@ class LineReader {
     return Outcome::next;
   }
 
-  // The turn per metre of the curve's class (see kCurveClassDigits).
-  static std::optional<double> turn_of(const std::string& field) {
-    static constexpr std::array<double, std::size(kCurveClassDigits)> kClassTurns = {0.0001, 0.0002, 0.0004,
-                                                                                     0.001,  0.002,  0.003};
-    for (size_t i = 0; i < kClassTurns.size(); ++i) {
-      if (contains(field, kCurveClassDigits[i])) return kClassTurns[i];
-    }
-    return std::nullopt;
-  }
-
   Outcome read_curve() {
     require_cells();
     const int32_t start = in_.read_i32();
     const int32_t length = in_.read_i32();
     if (const auto outcome = beyond_cells(start)) return *outcome;
-    const std::optional<double> class_turn = turn_of(field_);
-    if (!class_turn) return fail(BuildErrorCode::curve_without_class_or_plan_too_long);
-    notes_.curve(start, length);
+    const std::optional<int32_t> curve_class = curve_class_of(field_);
+    if (!curve_class) return fail(BuildErrorCode::curve_without_class_or_plan_too_long);
+    notes_.curve(start, length, *curve_class);
+    const double class_turn = kCurveClassTurns[static_cast<size_t>(*curve_class - 1)];
     // Left curves turn the other way.
-    const double turn = contains_any_case(field_, kLeftCurveLetter) ? -*class_turn : *class_turn;
+    const double turn = contains_any_case(field_, kLeftCurveLetter) ? -class_turn : class_turn;
 
     const Outcome outcome = steps_up_to(start, /*limited=*/true, straight_step);
     if (outcome != Outcome::next) return outcome;

@@ -39,7 +39,7 @@ class LineListener {
 
   // ---- body records, once within the cells ----
   virtual void gradient(int32_t /*position_m*/, int32_t /*per_mille*/) {}
-  virtual void curve(int32_t /*start_m*/, int32_t /*length_m*/) {}
+  virtual void curve(int32_t /*start_m*/, int32_t /*length_m*/, int32_t /*curve_class*/) {}
   virtual void mountain(const MountainSection&) {}
   virtual void speed_board_placed(const SpeedBoard&) {}
   virtual void sign_board_placed(int32_t /*position_m*/) {}
@@ -65,7 +65,7 @@ class TrainListener {
   // Told before an orientation board's failure: the warning, start and end
   // boards stand all the same. `orientation_placed` is false then.
   virtual void slowdown_placed(const SlowdownRecord&, bool /*orientation_placed*/) {}
-  virtual void code_point_placed(int32_t /*position_m*/) {}
+  virtual void code_point_placed(int32_t /*position_m*/, int32_t /*value*/) {}
   virtual void station_placed(const TableRecord& /*station*/, std::optional<int32_t> /*stop_cell*/) {}
 };
 

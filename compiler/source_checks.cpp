@@ -12,21 +12,38 @@ namespace {
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
-// Edits between two texts, a swap of neighbours counting as one.
-size_t edit_distance(std::string_view a, std::string_view b) {
-  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+// Edits between two texts, a swap of neighbours counting as one, when they
+// are at most `limit`; otherwise limit + 1. Every field an author leaves
+// unread is held against every keyword, so a long source with many such
+// fields spends its checks here: the rows are kept three at a time and the
+// count stops once no later row can come back within the limit.
+size_t edit_distance_within(std::string_view a, std::string_view b, size_t limit) {
+  const size_t beyond = limit + 1;
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return beyond;
+  std::vector<size_t> rows(3 * (b.size() + 1));
+  size_t* before_last = rows.data();
+  size_t* last = before_last + (b.size() + 1);
+  size_t* row = last + (b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) last[j] = j;
+  size_t last_least = 0;
   for (size_t i = 1; i <= a.size(); ++i) {
+    row[0] = i;
+    size_t least = i;
     for (size_t j = 1; j <= b.size(); ++j) {
       const size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + change});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        row[j] = std::min(row[j], before_last[j - 2] + 1);
       }
+      least = std::min(least, row[j]);
     }
+    // A row only grows from the row before it, or by a swap from the one before that.
+    if (least > limit && last_least >= limit) return beyond;
+    last_least = least;
+    std::swap(before_last, last);
+    std::swap(last, row);
   }
-  return d[a.size()][b.size()];
+  return std::min(last[b.size()], beyond);
 }
 
 // How many edits still make a near miss of a keyword of this length.
@@ -49,8 +66,9 @@ std::optional<std::string_view> closest_keyword(std::string_view field, std::spa
   size_t best_edits = 0;
   for (const std::string_view candidate : candidates) {
     const std::string wanted = lower_case(candidate);
-    const size_t edits = edit_distance(typed, wanted);
-    if (edits <= edits_allowed(wanted.size()) && (!best || edits < best_edits)) {
+    const size_t allowed = edits_allowed(wanted.size());
+    const size_t edits = edit_distance_within(typed, wanted, allowed);
+    if (edits <= allowed && (!best || edits < best_edits)) {
       best = candidate;
       best_edits = edits;
     }
@@ -181,6 +199,10 @@ void KeywordFields::values_read(SourcePlace last_value) {
 }
 
 std::string metres(int64_t value) { return std::to_string(value) + " m"; }
+
+std::string station_named(int32_t number, const TableRecord& station) {
+  return "station " + std::to_string(number) + " " + quoted(cp1252_to_utf8(station.text));
+}
 
 std::string multiples_around(int32_t value, int32_t step) {
   const int64_t below = int64_t{value} - ((int64_t{value} % step) + step) % step;

@@ -18,6 +18,7 @@
 
 #include "compiler/build_errors.h"
 #include "compiler/diagnostics.h"
+#include "compiler/records_read.h"
 #include "compiler/route_model.h"
 #include "compiler/source_keywords.h"
 #include "source/input_error.h"
@@ -34,12 +35,6 @@ std::string quoted(std::string_view text);      // the text in double quotes
 
 // A field that holds a number where a keyword belongs.
 bool looks_like_number(std::string_view field);
-
-// A record as the diagnostics name it: its source and the place of its keyword.
-struct RecordRef {
-  SourceFile source = SourceFile::none;
-  SourcePlace place;
-};
 
 // Another record a diagnostic concerns (or a field of one), with what it is to the diagnostic.
 struct RelatedRecord {
@@ -115,6 +110,8 @@ class SourceChecks {
   std::array<std::optional<KmReferenceRecord>, 3> km_references;
   // Where station n's record stands, at n - 1.
   std::vector<SourcePlace> station_places;
+  // Every record read and placed, for the checks of the route as a whole.
+  RecordsRead records;
 
  private:
   // The diagnostic as told, its range, related places and fix-its derived from what was said.
@@ -184,6 +181,12 @@ class RecordChecks {
   void warn(Warning warning, const std::string& message, Said said = {});
   std::string record_at(int64_t position) const;  // the record's keyword as written, "at 4000 m"
 
+  // The record in hand was read and placed: noted in `list` for the checks of the route as a whole.
+  template <typename Record>
+  void note_read(std::vector<Read<Record>>& list, Record record) {
+    list.push_back({std::move(record), {source_, fields_.place()}, shared_.records.next_sequence()});
+  }
+
   // The record's marker went into `cell`: it is noted as the holder, and told
   // when its position is off the 50 m cells or past the end of the line.
   void placed_at(int32_t position, int64_t cell);
@@ -203,6 +206,8 @@ class RecordChecks {
 };
 
 std::string metres(int64_t value);  // "4000 m"
+// station 3 "B"
+std::string station_named(int32_t number, const TableRecord& station);
 // The multiples of `step` on either side of `value`: "950 or 1000".
 std::string multiples_around(int32_t value, int32_t step);
 

@@ -78,7 +78,9 @@ SourceReading read_sources(const SourceTexts& sources, const Identity& identity,
     reading_now = SourceFile::train;
     reading.train_spent = true;
     author.source_text(SourceFile::train, *sources.train.bytes);
-    reading.stations = read_train_source(*sources.train.bytes, line.sign_floor, context);
+    const TrainReading train = read_train_source(*sources.train.bytes, line.sign_floor, context);
+    reading.stations = train.stations;
+    reading.train_read_whole = train.read_whole;
   } catch (const InputError& failure) {
     // The failure quotes the source's own bytes.
     fail_reading(context, reading, reading_now, failure.what(), failure.place(),

@@ -42,6 +42,9 @@ struct SourceReading {
   bool line_spent = false;
   bool train_spent = false;
   int32_t stations = 0;  // station records read from the train source
+  // The train source was read to its end, with no failure stopping it: every
+  // cell up to the last ones has its speed limit and adhesion.
+  bool train_read_whole = false;
   // A failure of ours rather than of the sources (a broken rule of the
   // reader): recorded as error 25 like any other, and named here so that
   // tests and fuzzing can tell it apart. Memory running out is not one.

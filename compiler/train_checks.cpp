@@ -1,11 +1,32 @@
 #include "compiler/train_checks.h"
 
+#include <optional>
+
 #include "compiler/arithmetic.h"
 #include "compiler/cell_rules.h"
 #include "compiler/value_codecs.h"
 #include "source/windows1252.h"
 
 namespace scenario {
+namespace {
+
+// The train's own data, which keep one value each; none for the records along the route.
+std::optional<Setting> setting_of(TrainRecord record) {
+  switch (record) {
+    case TrainRecord::braked_mass:
+      return Setting::braked_mass;
+    case TrainRecord::cars:
+      return Setting::cars;
+    case TrainRecord::clock:
+      return Setting::clock;
+    case TrainRecord::sand:
+      return Setting::sand;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
 
 TrainChecks::TrainChecks(SourceChecks& shared, const RouteModel& model)
     : RecordChecks(shared, model, SourceFile::train, kTrainHeaders) {}
@@ -22,6 +43,13 @@ void TrainChecks::no_general_section() {
 void TrainChecks::keyword_field(const std::string& field, SourcePlace place, bool selects) {
   if (selects) {
     fields_.selects(field, place, true);
+    // The train's own data keep one value each: a later record replaces it.
+    for (const TrainKeyword& keyword : kTrainRecords) {
+      if (!keyword.match.selects(field)) continue;
+      if (const std::optional<Setting> setting = setting_of(keyword.record)) {
+        note_read(shared_.records.settings, SettingRead{*setting, fields_.keyword()});
+      }
+    }
     return;
   }
   if (!fields_.needs_naming(field, place)) return;
@@ -80,6 +108,7 @@ void TrainChecks::check_row(std::optional<Row>& earlier, const std::string& rows
 
 void TrainChecks::speed_row(int32_t position, int32_t speed) {
   any_speed_row_ = true;
+  note_read(shared_.records.speed_rows, SpeedRowRead{position, speed});
   check_row(speed_, "speed rows", position);
   check_speed_step(2, speed, "the cells keep", position, static_cast<int32_t>(cell_of_position(position)));
 }
@@ -96,6 +125,7 @@ void TrainChecks::adhesion_row(int32_t position, int32_t adhesion) {
 }
 
 void TrainChecks::signal_placed(const SignalRecord& signal) {
+  note_read(shared_.records.signals, signal);
   const int32_t position = signal.position_m;
   placed_at(position, signal_cell(position));
 }
@@ -107,6 +137,7 @@ void TrainChecks::slowdown_placed(const SlowdownRecord& slowdown, bool orientati
   shared_.placed(cells.start, SourceFile::train, fields_.place());
   shared_.placed(cells.end, SourceFile::train, fields_.place());
   if (!orientation_placed) return;
+  note_read(shared_.records.slowdowns, slowdown);
   if (cells.oriented) {
     for (int i = 0; i < kOrientationBoards; ++i) {
       shared_.placed(cells.first_orientation - i, SourceFile::train, fields_.place());
@@ -118,10 +149,14 @@ void TrainChecks::slowdown_placed(const SlowdownRecord& slowdown, bool orientati
   check_past_end(position, int64_t{position} + slowdown.length_m, start_cell);
 }
 
-void TrainChecks::code_point_placed(int32_t position) { placed_at(position, code_point_cell(position)); }
+void TrainChecks::code_point_placed(int32_t position, int32_t value) {
+  note_read(shared_.records.code_points, CodePointRead{position, value});
+  placed_at(position, code_point_cell(position));
+}
 
 void TrainChecks::station_placed(const TableRecord& station, std::optional<int32_t> stop_cell) {
   shared_.station_places.push_back(fields_.place());
+  note_read(shared_.records.stations, StationRead{static_cast<int32_t>(shared_.station_places.size())});
   if (stop_cell) shared_.placed(*stop_cell, SourceFile::train, fields_.place());
   check_past_end(station.position, station.position, std::nullopt);
 }

@@ -35,7 +35,7 @@ class TrainChecks final : public RecordChecks, public TrainListener {
   void adhesion_row(int32_t position_m, int32_t adhesion) override;
   void signal_placed(const SignalRecord& signal) override;
   void slowdown_placed(const SlowdownRecord& slowdown, bool orientation_placed) override;
-  void code_point_placed(int32_t position_m) override;
+  void code_point_placed(int32_t position_m, int32_t value) override;
   void station_placed(const TableRecord& station, std::optional<int32_t> stop_cell) override;
 
  private:

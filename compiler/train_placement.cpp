@@ -9,7 +9,6 @@
 namespace scenario {
 namespace {
 
-constexpr int32_t kWarningDistance = 1200;  // metres from the warning board to the slowdown
 constexpr int32_t kWarnedFrom = 1500;       // slowdowns nearer the start get no warning board
 
 constexpr int32_t kStationSpacing = 350;     // clear track between one station's end and the next one's start
@@ -19,6 +18,43 @@ constexpr int32_t kShortStation = 600;       // stations shorter than this keep 
 }  // namespace
 
 int64_t signal_cell(int32_t position_m) { return board_cell(position_m); }
+
+std::vector<ApproachCell> signal_approach_cells(const SignalRecord& signal) {
+  std::vector<ApproachCell> cells;
+  const int64_t c = signal_cell(signal.position_m);
+  for (int k = 1; k <= 4; ++k) {
+    const int64_t approach = c - 2 * k;
+    // A departure signal near the route start has fewer approach cells ahead of it.
+    if (approach < 0) break;
+    cells.push_back({approach, approach_code(combined_signal_type(signal), k)});
+  }
+  return cells;
+}
+
+namespace {
+
+// The stop point stands in the cell before the one of the station's end.
+double stop_in_cell_lengths(const TableRecord& station) { return in_cell_lengths(station.end) - 1; }
+
+}  // namespace
+
+std::optional<int64_t> station_stop_cell(const TableRecord& station) {
+  const double stop = stop_in_cell_lengths(station);
+  if (station.kind >= kFirstUnstoppedKind || !(stop > 1)) return std::nullopt;
+  return cell_nearest(stop);
+}
+
+std::vector<ApproachCell> station_approach_cells(const TableRecord& station) {
+  std::vector<ApproachCell> cells;
+  if (station.kind >= kFirstUnstoppedKind || is_terminal_station_kind(station.kind)) return cells;
+  const double stop = stop_in_cell_lengths(station);
+  // The approach codes count down to the stop: 81 in the cell 100 m before the station's end.
+  for (int k = 1; k <= 4; ++k) {
+    const double approach = stop - k;
+    if (approach > 1) cells.push_back({cell_nearest(approach), approach_code(kStationApproachTarget, k)});
+  }
+  return cells;
+}
 
 SlowdownCells slowdown_cells(const SlowdownRecord& slowdown) {
   const int64_t start_metres = slowdown.start_m;
@@ -40,11 +76,8 @@ BuildErrorCode place_signal(RouteModel& model, const SignalRecord& record) {
   signal.marker = kSignal;
   pack_signal(record, signal);
 
-  for (int k = 1; k <= 4; ++k) {
-    const int64_t approach = c - 2 * k;
-    // A departure signal near the route start has fewer approach cells ahead of it.
-    if (approach < 0) break;
-    model.cells[static_cast<size_t>(approach)].approach_code = approach_code(combined_signal_type(record), k);
+  for (const ApproachCell& approach : signal_approach_cells(record)) {
+    model.cells[static_cast<size_t>(approach.cell)].approach_code = approach.code;
   }
   return BuildErrorCode::none;
 }
@@ -125,26 +158,20 @@ StationOutcome place_station(RouteModel& model, int32_t number, int32_t length_m
 
   StationOutcome outcome;
   if (station.kind < kFirstUnstoppedKind) {
-    // The stop point stands in the cell before the one of the station's end.
-    const double stop = in_cell_lengths(station.end) - 1;
-    if (stop > 1 && !in_cell_array(model, cell_nearest(stop))) {
+    const std::optional<int64_t> stop = station_stop_cell(station);
+    if (stop && !in_cell_array(model, *stop)) {
       throw InputError("station " + std::to_string(number) + " ends at " + std::to_string(station.end) +
                        " m, so its stop point would lie beyond the last cell, " +
                        std::to_string(model.last_cell_index()));
     }
-    if (!is_terminal_station_kind(station.kind)) {
-      // The approach codes count down to the stop: 81 in the cell 100 m before the station's end.
-      for (int k = 1; k <= 4; ++k) {
-        const double approach = stop - k;
-        if (approach > 1)
-          cell_at(model, cell_nearest(approach)).approach_code = approach_code(kStationApproachTarget, k);
-      }
+    for (const ApproachCell& approach : station_approach_cells(station)) {
+      cell_at(model, approach.cell).approach_code = approach.code;
     }
-    if (!(stop > 1)) {
+    if (!stop) {
       outcome.failure = BuildErrorCode::stop_point_too_early;
       return outcome;
     }
-    outcome.stop_cell = static_cast<int32_t>(cell_nearest(stop));
+    outcome.stop_cell = static_cast<int32_t>(*stop);
     Cell& stop_point = cell_at(model, *outcome.stop_cell);
     stop_point.marker = kStopPoint;
     stop_point.value1 = low_16_bits(number);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "compiler/build_errors.h"
 #include "compiler/route_model.h"
@@ -15,6 +16,15 @@ namespace scenario {
 
 // The cell a signal stands in: the one after the cell that holds its position.
 int64_t signal_cell(int32_t position_m);
+
+// A cell that an approach code is written into, whatever the cell holds.
+struct ApproachCell {
+  int64_t cell = 0;
+  uint8_t code = 0;
+};
+// A signal's four approach codes, 100 to 400 m before its cell, nearest
+// first; those that would fall before cell 0 are left out.
+std::vector<ApproachCell> signal_approach_cells(const SignalRecord& signal);
 
 // Places the signal (see pack_signal), with the approach codes of its
 // combined type in the four even cells before it; returns signal_cell_taken,
@@ -43,6 +53,7 @@ struct SlowdownCells {
   int64_t first_orientation = 0;  // the nearest of them; the others stand in the three cells before it
 };
 inline constexpr int kOrientationBoards = 4;
+inline constexpr int32_t kWarningDistance = 1200;  // metres from the warning board to the slowdown
 
 SlowdownCells slowdown_cells(const SlowdownRecord& slowdown);
 
@@ -60,6 +71,15 @@ int32_t code_point_cell(int32_t position_m);
 // code-off point. Returns code_point_cell_taken, writing nothing, on an
 // occupied cell; a cell outside the array throws InputError.
 BuildErrorCode place_code_point(RouteModel& model, int32_t position_m, int32_t value);
+
+// The cell of a station's stop point, the cell before the one of its end;
+// none for the kinds that have none, or when it would fall in cell 1 or
+// before (error 24). The station's area must be laid out.
+std::optional<int64_t> station_stop_cell(const TableRecord& station);
+// The approach codes counting down to a station's stop, 100 to 250 m before
+// its end, nearest first: none for the terminal kinds and the kinds without
+// a stop point, and none in cell 1 or before.
+std::vector<ApproachCell> station_approach_cells(const TableRecord& station);
 
 // Where a station went.
 struct StationOutcome {

@@ -42,7 +42,8 @@ class TrainReader {
   TrainReader(std::string_view text, int32_t sign_floor, ReadingContext& context)
       : context_(context), model_(context.model), notes_(context.author.train()), in_(text), sign_floor_(sign_floor) {}
 
-  int32_t read() {
+  TrainReading read() {
+    bool whole = false;
     try {
       const bool found = find_general_section();
       const Outcome outcome = read_records();
@@ -50,13 +51,14 @@ class TrainReader {
         if (found && outcome == Outcome::next) notes_.end_of_file();
         context_.done_with(SourceFile::train);
         finish();
+        whole = outcome == Outcome::next;
       }
     } catch (InputError& failure) {
       failure.place_if_unknown(record_place_);
       if (!failure.record_place()) failure.set_record_place(record_place_);
       throw;
     }
-    return station_number_ - 1;
+    return {station_number_ - 1, whole};
   }
 
  private:
@@ -228,7 +230,7 @@ class TrainReader {
     if (const auto outcome = beyond_cells(position, kRecordReach)) return *outcome;
     const BuildErrorCode placed = place_code_point(model_, position, value);
     if (placed != BuildErrorCode::none) return fail(placed, position, failed::TakenCell{code_point_cell(position)});
-    notes_.code_point_placed(position);
+    notes_.code_point_placed(position, value);
     return Outcome::next;
   }
 
@@ -349,7 +351,7 @@ class TrainReader {
 
 }  // namespace
 
-int32_t read_train_source(std::string_view text, int32_t sign_floor, ReadingContext& context) {
+TrainReading read_train_source(std::string_view text, int32_t sign_floor, ReadingContext& context) {
   return TrainReader(text, sign_floor, context).read();
 }
 

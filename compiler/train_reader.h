@@ -16,12 +16,18 @@ namespace scenario {
 // half left it (an error 15 carried in ends the reading at the first signal or
 // slowdown); the train half records and tells its own failures through the
 // context, a later one over an earlier, and tells what it meets on the way to
-// the author's train listener. Returns the number of stations read. Throws
+// the author's train listener. Returns what it read. Throws
 // InputError, with the place of the record, on malformed input: the end of the
 // text inside a record, a value beyond its width, a record off the route (a
 // negative position, a board or stop point past the last cell). Once the
 // records are read, and before the speed and adhesion rows run on to the
 // last cells, the context is told it is done with the train source.
-int32_t read_train_source(std::string_view text, int32_t sign_floor, ReadingContext& context);
+struct TrainReading {
+  int32_t stations = 0;  // station records read
+  // The records were read to the end of the text, and the speed limits and
+  // adhesion run on to the last cells: no failure stopped the reading.
+  bool read_whole = false;
+};
+TrainReading read_train_source(std::string_view text, int32_t sign_floor, ReadingContext& context);
 
 }  // namespace scenario

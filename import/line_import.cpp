@@ -24,6 +24,13 @@ constexpr int32_t kCell_m = 50;
 // A radius measured between points further apart than this is a guess.
 constexpr double kSparsePoints_m = 150;
 constexpr double kDefaultSpeed_kmh = 80;
+// The skeleton's timetable runs between stations at four fifths of the lowest
+// line speed on the way, with the time to pull away and to brake at rates
+// that a train keeps on gradients of 25 per mille, and a minute at each.
+constexpr double kTimetableShare = 0.8;
+constexpr double kTimetablePullAway_mps2 = 0.25;
+constexpr double kTimetableBraking_mps2 = 0.35;
+constexpr double kStationStop_s = 60;
 
 std::string metres(double value) { return std::to_string(std::lround(value)) + " m"; }
 
@@ -578,9 +585,7 @@ class Importer {
             s.position_m);
         break;
       }
-      // A plain timetable: the line speed less a fifth between stations, a minute at each.
-      if (!station.first)
-        clock_s += (s.position_m - previous_position) / (speed_at(records.speeds, s.position_m) * 0.8 / 3.6) + 60;
+      if (!station.first) clock_s += run_s(records.speeds, previous_position, s.position_m) + kStationStop_s;
       const auto seconds = static_cast<int64_t>(std::lround(clock_s));
       station.hour = static_cast<int>(seconds / 3600 % 24);
       station.minute = static_cast<int>(seconds / 60 % 60);
@@ -597,12 +602,23 @@ class Importer {
     return records;
   }
 
-  static double speed_at(const std::vector<SpeedRow>& speeds, int32_t position) {
-    double speed = kDefaultSpeed_kmh;
+  // The lowest line speed from one position up to another.
+  static double lowest_speed_kmh(const std::vector<SpeedRow>& speeds, int32_t from_m, int32_t to_m) {
+    double lowest = kDefaultSpeed_kmh;  // in force at `from_m`
     for (const SpeedRow& row : speeds) {
-      if (row.position_m <= position) speed = row.speed_kmh;
+      if (row.position_m <= from_m) lowest = row.speed_kmh;
     }
-    return std::max(speed, 5.0);
+    for (const SpeedRow& row : speeds) {
+      if (row.position_m > from_m && row.position_m < to_m) lowest = std::min<double>(lowest, row.speed_kmh);
+    }
+    return std::max(lowest, 5.0);
+  }
+
+  // From rest at one station to rest at the next: see kTimetableShare.
+  static double run_s(const std::vector<SpeedRow>& speeds, int32_t from_m, int32_t to_m) {
+    const double speed_mps = lowest_speed_kmh(speeds, from_m, to_m) * kTimetableShare / 3.6;
+    return (to_m - from_m) / speed_mps + speed_mps / (2 * kTimetablePullAway_mps2) +
+           speed_mps / (2 * kTimetableBraking_mps2);
   }
 
   const TrackInput& input_;

@@ -4,7 +4,11 @@
 // and the crew sheet when one is given, every diagnostic told, nothing written.
 
 #include <string>
+#include <vector>
 
+#include "compiler/diagnostic_codes.h"
+
+#include "compiler/timetable.h"
 #include "tools/tool_command.h"
 
 namespace scenario {
@@ -21,6 +25,9 @@ struct CheckRequest {
   bool plan = true;
   bool strict = false;  // warnings count as errors
   std::string format = "text";  // "text", "json" or "sarif"
+  bool timetable = false;       // the timetable's runs as a table on standard output
+  TrainModel train;             // what the timetable's running times are worked out for
+  std::vector<Warning> turned_off;  // warnings left out, as if never told
 };
 
 // Gives kCheckPassed when there is no build error nor crew sheet error

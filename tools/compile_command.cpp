@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -14,8 +15,10 @@
 #include "platform/folder_lock.h"
 #include "platform/native_file_store.h"
 #include "tools/diagnostic_output.h"
+#include "tools/timetable_text.h"
 #include "tools/typed_identity.h"
 #include "tools/utf8_paths.h"
+#include "tools/warning_filter.h"
 
 namespace scenario {
 namespace {
@@ -29,6 +32,14 @@ bool is_source(const fs::path& output, const CompileRequest& request) {
     if (fs::equivalent(output, utf8_path(source), error)) return true;
   }
   return false;
+}
+
+// "build error 16 (signal cell not free, at 2950 m)"
+std::string kept_error(const BuildError& error) {
+  std::string text = "build error " + std::to_string(error.number()) + " (" +
+                     std::string(build_error_meaning(error.code));
+  if (build_error_has_position(error.code)) text += ", at " + std::to_string(error.position) + " m";
+  return text + ")";
 }
 
 }  // namespace
@@ -65,7 +76,8 @@ int run_compile(const CompileRequest& request) {
     const AuthorSources sources = read_author_sources(files, request.line_source, request.train_source);
     std::vector<Diagnostic> diagnostics;
     const Compilation compilation = compile_sources(SourceTexts{{sources.line_text, {}}, {sources.train_text, {}}},
-                                                    identity, request.plan, &diagnostics);
+                                                    identity, request.plan, &diagnostics, {request.train, {}});
+    drop_turned_off(diagnostics, request.turned_off);
     show_diagnostics(diagnostics, sources, request.json ? DiagnosticFormat::json : DiagnosticFormat::text);
     switch (compilation.status) {
       case CompileStatus::fatal_report:
@@ -81,6 +93,15 @@ int run_compile(const CompileRequest& request) {
         break;
     }
 
+    // Files that keep a build error are incomplete: only written when asked for.
+    if (compilation.error.is_set() && !request.write_on_error) {
+      complain("not written: the compiled files would keep " + kept_error(compilation.error) +
+               "; files already in " + request.output_folder +
+               " stay as they were; --write-on-error writes them as the builder does (" + count_text(diagnostics) +
+               ")");
+      return kCompiledWithBuildError;
+    }
+
     std::error_code error;
     fs::create_directories(utf8_path(request.output_folder), error);
     if (error) throw FileError("create the output folder", request.output_folder, error.message());
@@ -91,8 +112,8 @@ int run_compile(const CompileRequest& request) {
 
     const std::string written = std::to_string(files_written) + " files written to " + request.output_folder;
     if (compilation.error.is_set()) {
-      complain("compiled with build error " + std::to_string(compilation.error.number()) + ": " + written + " (" +
-               count_text(diagnostics) + ")");
+      complain("compiled with " + kept_error(compilation.error) + ": " + written +
+               ", keeping it as the builder's would (" + count_text(diagnostics) + ")");
       return kCompiledWithBuildError;
     }
     std::string summary = compile_summary(compilation, files_written, request.output_folder);
@@ -114,10 +135,13 @@ ToolCommand add_compile_command(CLI::App& app, int& status) {
       "the compiled table file (<name>_<train>.sim) and, unless --no-plan, the compiled line plan file\n"
       "(<name>_linea.dat) in the output folder. Your source files are read, never changed or deleted.\n"
       "Every build error is told at the record that caused it, as `scenario_tool check` tells it, with the\n"
-      "warnings; after a clean compile, one summary line.\n"
-      "Exit status: 0 compiled cleanly (warnings allowed); 2 compiled, but the compiler recorded a build\n"
-      "error; 1 nothing compiled (a fatal report 1250/1251, no route length, or a file that could not be\n"
-      "read or written).");
+      "warnings; then one summary line. After a build error the compiled files would be incomplete (every\n"
+      "record after the failing one missing): nothing is written and files already in the output folder\n"
+      "stay as they were, unless --write-on-error, which writes them as the builder does; the summary\n"
+      "names the error they keep. --no-warn CODE leaves out the warnings of that code (docs/diagnostics.md).\n"
+      "Exit status: 0 compiled cleanly (warnings allowed); 2 the compiler recorded a build error (nothing\n"
+      "written, or with --write-on-error the files written); 1 nothing compiled (a fatal report 1250/1251,\n"
+      "no route length, or a file that could not be read or written).");
   compile->add_option("--line", request->line_source, "the line source file")->required()->check(existing_file());
   compile->add_option("--train", request->train_source, "the train source file")->required()->check(existing_file());
   compile->add_option("--name", request->scenario_name, "scenario name (stored in record 85, part of every file name)")
@@ -130,6 +154,10 @@ ToolCommand add_compile_command(CLI::App& app, int& status) {
       ->required();
   compile->add_flag("--no-plan", *no_plan, "do not write the compiled line plan file (curve rows are then not read)");
   compile->add_flag("--json", request->json, "print the diagnostics as one JSON array on standard output");
+  compile->add_flag("--write-on-error", request->write_on_error,
+                    "after a build error, write the compiled files all the same, as the builder does");
+  add_train_options(*compile, request->train);
+  add_no_warn_option(*compile, request->turned_off);
   compile->callback([request, no_plan, &status] {
     request->plan = !*no_plan;
     status = run_compile(*request);

@@ -4,7 +4,11 @@
 // exactly as the builder compiles its built-in ones.
 
 #include <string>
+#include <vector>
 
+#include "compiler/diagnostic_codes.h"
+
+#include "compiler/timetable.h"
 #include "tools/tool_command.h"
 
 namespace scenario {
@@ -22,13 +26,19 @@ struct CompileRequest {
   std::string output_folder;
   bool plan = true;
   bool json = false;  // the diagnostics as one JSON array on standard output
+  // After a build error, write the files all the same, as the builder does;
+  // otherwise nothing is written and earlier files stay as they were.
+  bool write_on_error = false;
+  TrainModel train;  // what the timetable's running times are worked out for
+  std::vector<Warning> turned_off;  // warnings left out, as if never told
 };
 
-// Gives kCompiledCleanly, kCompiledWithBuildError, or kNothingCompiled after
-// a fatal report, without cells, or when a file could not be read or written.
-// Diagnostics and messages go to standard error (the diagnostics to standard
-// output with `json`); after a clean compile, one summary line. The author's
-// files are never changed.
+// Gives kCompiledCleanly, kCompiledWithBuildError (files written only with
+// `write_on_error`), or kNothingCompiled after a fatal report, without cells,
+// or when a file could not be read or written. Diagnostics and messages go to
+// standard error (the diagnostics to standard output with `json`); after the
+// compile, one summary line naming the build error, if any, that the compiled
+// files keep. The author's files are never changed.
 int run_compile(const CompileRequest& request);
 
 // Adds the subcommand; running it sets `status`.

@@ -14,12 +14,14 @@
 #include "compiler/compile.h"
 #include "compiler/diagnostics.h"
 #include "source/windows1252.h"
+#include "support/applied_fix.h"
 #include "support/clean_sources.h"
 #include "support/source_rows.h"
 
 namespace scenario {
 namespace {
 
+using testing::applied_fix;
 using testing::clean_line_with;
 using testing::clean_train_with;
 using testing::lines;
@@ -54,22 +56,11 @@ SourceRange range(int line, int column, int end_line, int end_column) {
   return {{line, column}, {end_line, end_column}};
 }
 
-// The sources with one fix-it's edits made, each edit's text stored as Windows-1252.
-std::pair<std::string, std::string> applied(std::string line, std::string train, const FixIt& fix) {
-  std::vector<TextEdit> edits = fix.edits;
-  // From the last edit back, so that earlier places stay where they were.
-  std::sort(edits.begin(), edits.end(), [](const TextEdit& a, const TextEdit& b) {
-    return a.range.start.line != b.range.start.line ? a.range.start.line > b.range.start.line
-                                                    : a.range.start.column > b.range.start.column;
-  });
-  for (const TextEdit& edit : edits) {
-    std::string& text = edit.source == SourceFile::line ? line : train;
-    const ShownSource shown("", text);
-    const size_t from = shown.offset_of(edit.range.start);
-    const size_t to = shown.offset_of(edit.range.end);
-    text.replace(from, to - from, cp1252(edit.text));
-  }
-  return {line, train};
+// The clean train with its second station, B, timed `time` ("10,3,0") instead.
+std::string train_with_b_timed(std::string_view time) {
+  return lines({"[generale]", "[aderenze]", "aderenza, 0, 100", "[vel_limite]", "velocita, 0, 80", "[stazioni]",
+                "stazione, 0, 7, 300, 0,0,0, 0,0,0,0,0,0,0, 10,0,0, A",
+                "stazione, 4000, 7, 300, 0,0,0, 0,0,0,0,0,0,60, " + std::string(time) + ", B", "[fine]"});
 }
 
 struct Carried {
@@ -110,11 +101,80 @@ TEST(DiagnosticModel, EachCarriesItsCodeRangeHintRelatedPlacesAndFixIts) {
        clean_train_with({"stazione, 4800, 25, 200, 0,0,0, 0,0,0,0,0,0,0, 0,0,0", "numero vetture, 4"}), "short-record", train,
        range(9, 1, 9, 9), "", {{train, range(10, 1, 10, 15), "the last value the stazione record took"}}, {}},
       {"error 16: the board of the line source holding the cell", clean_line_with({"cartello_indicatore, 2950, (A)"}),
-       clean_train_with({"segnale, 2950, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0"}), "16", train, range(9, 1, 9, 8), "",
-       {{line, range(5, 1, 5, 20), "the record that put a sign board into cell 60"}}, {}},
+       clean_train_with({"segnale, 2950, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0"}), "16", train, range(9, 1, 9, 8),
+       "write 2900 or 3000, the nearest positions where all its cells are free",
+       {{line, range(5, 1, 5, 20), "the record that put a sign board into cell 60"}},
+       {{{train, range(9, 10, 9, 14), "2900"}}, {{train, range(9, 10, 9, 14), "3000"}}}},
       {"error 17: the signal in the warning board's cell", clean_line_with({}),
        clean_train_with({"segnale, 1750, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0", "rallentamento, 2950, 30, 200, 1, 0, 0"}), "17",
-       train, range(10, 1, 10, 14), "", {{train, range(9, 1, 9, 8), "the record that put a signal into cell 36"}}, {}},
+       train, range(10, 1, 10, 14), "write 2900 or 3000, the nearest positions where all its cells are free",
+       {{train, range(9, 1, 9, 8), "the record that put a signal into cell 36"}},
+       {{{train, range(10, 16, 10, 20), "2900"}}, {{train, range(10, 16, 10, 20), "3000"}}}},
+      {"error 6: the nearest free positions, as fix-its of the position",
+       clean_line_with({"cartello_indicatore, 350, (A)", "cartello_indicatore, 375, (B)"}), clean_train_with({}), "6",
+       line, range(6, 1, 6, 20), "write 300 or 400, the nearest positions where all its cells are free",
+       {{line, range(5, 1, 5, 20), "the record that put a sign board into cell 8"}},
+       {{{line, range(6, 22, 6, 25), "300"}}, {{line, range(6, 22, 6, 25), "400"}}}},
+      {"error 7: a code point takes the cell of its position", clean_line_with({}),
+       clean_train_with({"segnale, 2000, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0", "abbattimento, 2050, 1"}), "7", train,
+       range(10, 1, 10, 13), "write 2000 or 2100, the nearest positions where all its cells are free",
+       {{train, range(9, 1, 9, 8), "the record that put a signal into cell 41"}},
+       {{{train, range(10, 15, 10, 19), "2000"}}, {{train, range(10, 15, 10, 19), "2100"}}}},
+      {"error 18: the signal in the start board's cell", clean_line_with({}),
+       clean_train_with({"segnale, 2950, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0", "rallentamento, 2950, 30, 200, 1, 0, 0"}), "18",
+       train, range(10, 1, 10, 14), "write 2900 or 3000, the nearest positions where all its cells are free",
+       {{train, range(9, 1, 9, 8), "the record that put a signal into cell 60"}},
+       {{{train, range(10, 16, 10, 20), "2900"}}, {{train, range(10, 16, 10, 20), "3000"}}}},
+      {"error 19: the signal in the end board's cell", clean_line_with({}),
+       clean_train_with({"segnale, 3150, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0", "rallentamento, 2950, 30, 200, 1, 0, 0"}), "19",
+       train, range(10, 1, 10, 14), "write 2900 or 3000, the nearest positions where all its cells are free",
+       {{train, range(9, 1, 9, 8), "the record that put a signal into cell 64"}},
+       {{{train, range(10, 16, 10, 20), "2900"}}, {{train, range(10, 16, 10, 20), "3000"}}}},
+      {"error 20: all four orientation boards' cells free where it is moved", clean_line_with({}),
+       clean_train_with({"segnale, 1700, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0", "rallentamento, 2950, 30, 200, 1, 1, 0"}), "20",
+       train, range(10, 1, 10, 14), "write 2850 or 3150, the nearest positions where all its cells are free",
+       {{train, range(9, 1, 9, 8), "the record that put a signal into cell 35"}},
+       {{{train, range(10, 16, 10, 20), "2850"}}, {{train, range(10, 16, 10, 20), "3150"}}}},
+      {"error 21: a speed board beside another", clean_line_with({"indicatori_vmax, 1000, 80, 80, 80, 0, , , , 0",
+                                                                  "indicatori_vmax, 1000, 80, 80, 80, 0, , , , 0"}),
+       clean_train_with({}), "21", line, range(6, 1, 6, 16),
+       "write 950 or 1050, the nearest positions where all its cells are free",
+       {{line, range(5, 1, 5, 16), "the record that put a speed-limit indicator board into cell 21"}},
+       {{{line, range(6, 18, 6, 22), "950"}}, {{line, range(6, 18, 6, 22), "1050"}}}},
+      {"approach codes written over: the signal that wrote them", clean_line_with({}),
+       clean_train_with({"segnale, 2000, 1,4,1, 0,0, 0,0,0,0, 0", "segnale, 1900, 1,4,1, 0,0, 0,0,0,0, 0"}),
+       "approach-codes-replaced", train, range(10, 1, 10, 8), "",
+       {{train, range(9, 1, 9, 8), "the signal whose approach codes are replaced"}}, {}},
+      {"a stop point over a board: the board's record", clean_line_with({"cartello_indicatore, 200, (X)"}),
+       clean_train_with({}), "stop-point-over-marker", train, range(7, 1, 7, 9), "",
+       {{line, range(5, 1, 5, 20), "the record that put a sign board into cell 5"}}, {}},
+      {"a record kept once, written twice: the one it replaces",
+       lines({"[generale]", "lunghezza percorso, 5000", "sfondo uno, 1", "sfondo uno, 2", "[pendenze]", "[fine]"}),
+       clean_train_with({}), "record-kept-once", line, range(4, 1, 4, 11), "",
+       {{line, range(3, 1, 3, 11), "the sfondo uno it replaces"}}, {}},
+      {"a slowdown's end board under its start board", clean_line_with({}),
+       clean_train_with({"rallentamento, 3000, 30, 20, 1, 0, 0"}), "slowdown-end-lost", train, range(9, 1, 9, 14), "",
+       {}, {}},
+      {"a curve run too fast: the speed row, and the speed to write as the hint", clean_line_with({"curvad6, 2000, 300"}),
+       clean_train_with({"velocita, 1000, 110"}), "curve-too-fast", line, range(5, 1, 5, 8),
+       "lower it to 85 km/h here", {{train, range(9, 1, 9, 9), "the line speed limit of 110 km/h"}}, {}},
+      {"a speed board unlike the line: the speed row beside it",
+       clean_line_with({"indicatori_vmax, 2100, 75, 80, 80, 0, , , , 0"}), clean_train_with({"velocita, 2050, 60"}),
+       "speed-board-unlike-line", line, range(5, 1, 5, 16), "",
+       {{train, range(9, 1, 9, 9), "the line speed limit of 60 km/h"}}, {}},
+      {"a slowdown that slows nothing: the speed row through it", clean_line_with({}),
+       clean_train_with({"rallentamento, 3000, 80, 150, 1, 0, 0"}), "slowdown-not-slower", train, range(9, 1, 9, 14),
+       "", {{train, range(5, 1, 5, 9), "the line speed limit of 80 km/h"}}, {}},
+      {"overlapping slowdowns: the earlier one", clean_line_with({}),
+       clean_train_with({"rallentamento, 3000, 30, 200, 1, 0, 0", "rallentamento, 3150, 30, 400, 1, 0, 0"}),
+       "overlapping-slowdowns", train, range(10, 1, 10, 14), "",
+       {{train, range(9, 1, 9, 14), "the slowdown it overlaps"}}, {}},
+      {"a station timed before the one before it", clean_line_with({}), train_with_b_timed("9,59,0"),
+       "timetable-backwards", train, range(8, 1, 8, 9), "", {{train, range(7, 1, 7, 9), "station 1 \"A\" at 10:00:00"}},
+       {}},
+      {"a run shorter than the train needs: the station it starts from", clean_line_with({}),
+       train_with_b_timed("10,3,0"), "run-too-short", train, range(8, 1, 8, 9), "",
+       {{train, range(7, 1, 7, 9), "station 1 \"A\" at 10:00:00"}}, {}},
       {"error 22: the station before", clean_line_with({}), clean_train_with({"stazione, 4700, 7, 100, 0,0,0, 0,0,0,0,0,0,0, 0,0,0, C"}),
        "22", train, range(9, 1, 9, 9), "leave at least 350 m between them",
        {{train, range(8, 1, 8, 9), "station 2 \"B\""}}, {}},
@@ -172,7 +232,7 @@ TEST(DiagnosticModel, EachCarriesItsCodeRangeHintRelatedPlacesAndFixIts) {
     // Each alternative fixes what was told where it was told.
     for (const FixIt& fix : d.fixes) {
       SCOPED_TRACE(fix.title);
-      const auto [line, train] = applied(c.line, c.train, fix);
+      const auto [line, train] = applied_fix(c.line, c.train, fix);
       for (const Diagnostic& after : told(line, train)) {
         EXPECT_FALSE(code_name(after) == c.code && after.source == d.source && after.range == d.range)
             << after.message;

@@ -118,14 +118,14 @@ train.txt: warning: the train source is not read: the line source stopped the re
 )"},
       {"6: the board already in the cell is named",
        clean_line_with({"cartello_indicatore, 350, (A)", "cartello_indicatore, 375, (B)"}), clean_train_with({}),
-       R"(line.txt:6:1: error 6: sign board cell not free: cell 8 already holds a sign board (line 5)
+       R"(line.txt:6:1: error 6: sign board cell not free: cell 8 already holds a sign board (line 5); write 300 or 400, the nearest positions where all its cells are free
     6 | cartello_indicatore, 375, (B)
       | ^~~~~~~~~~~~~~~~~~~
       = at 375 m, cell 8
 train.txt: warning: the train source is not read: the line source stopped the reading with error 6
 )"},
       {"7", clean_line_with({}), clean_train_with({"segnale, 2000, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0", "abbattimento, 2050, 1"}),
-       R"(train.txt:10:1: error 7: code point record on a cell that is not free: cell 41 already holds a signal (line 9)
+       R"(train.txt:10:1: error 7: code point record on a cell that is not free: cell 41 already holds a signal (line 9); write 2000 or 2100, the nearest positions where all its cells are free
    10 | abbattimento, 2050, 1
       | ^~~~~~~~~~~~
       = at 2050 m, cell 41
@@ -144,7 +144,11 @@ train.txt: warning: the train source is not read: the line source stopped the re
 )"},
       {"10: with the sign boards that leave no room", clean_line_with({many_boards}),
        clean_train_with({"stazione, 4800, 25, 200, 0,0,0, 0,0,0,0,0,0,0, 0,0,0, C"}),
-       R"(train.txt:9:1: error 10: more stations than the table holds below the sign board texts: station 3 is one too many: with 76 sign boards in the line source the table holds 2 stations
+       R"(train.txt:7:1: warning: this station's stop point goes into cell 5 over a sign board (line 7 of the line source), which is lost
+    7 | stazione, 0, 7, 300, 0,0,0, 0,0,0,0,0,0,0, 10,0,0, A
+      | ^~~~~~~~
+      = at 0 m
+train.txt:9:1: error 10: more stations than the table holds below the sign board texts: station 3 is one too many: with 76 sign boards in the line source the table holds 2 stations
     9 | stazione, 4800, 25, 200, 0,0,0, 0,0,0,0,0,0,0, 0,0,0, C
       | ^~~~~~~~
       = at 4800 m
@@ -156,6 +160,10 @@ train.txt: warning: the train source is not read: the line source stopped the re
     9 | segnale, 2000, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0
       | ^~~~~~~
       = at 2050 m, cell 41
+train.txt:11:1: warning: this signal's approach codes replace 3 of the 4 of the signal at 2000 m (line 9), in cells 37, 35 and 33
+   11 | segnale, 1900, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0
+      | ^~~~~~~
+      = at 1900 m, cell 39
 )"},
       {"15 in the line: told at the gradient, not at the signal that ends the train source's reading",
        clean_line_with({"pendenza, 20000, 1"}),
@@ -177,34 +185,34 @@ train.txt:9:1: warning: the train source is read no further than this segnale: t
 )"},
       {"16: a board of the line source in the signal's cell", clean_line_with({"cartello_indicatore, 2950, (A)"}),
        clean_train_with({"segnale, 2950, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0"}),
-       R"(train.txt:9:1: error 16: signal cell not free: cell 60 already holds a sign board (line 5 of the line source)
+       R"(train.txt:9:1: error 16: signal cell not free: cell 60 already holds a sign board (line 5 of the line source); write 2900 or 3000, the nearest positions where all its cells are free
     9 | segnale, 2950, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0
       | ^~~~~~~
       = at 2950 m, cell 60
 )"},
       {"17", clean_line_with({}),
        clean_train_with({"segnale, 1750, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0", "rallentamento, 2950, 30, 200, 1, 0, 0"}),
-       R"(train.txt:10:1: error 17: slowdown warning cell not free: the warning board 1200 m before the slowdown falls in cell 36, which already holds a signal (line 9)
+       R"(train.txt:10:1: error 17: slowdown warning cell not free: the warning board 1200 m before the slowdown falls in cell 36, which already holds a signal (line 9); write 2900 or 3000, the nearest positions where all its cells are free
    10 | rallentamento, 2950, 30, 200, 1, 0, 0
       | ^~~~~~~~~~~~~
-      = at 2950 m, cell 36
+      = at 1750 m, cell 36
 )"},
       {"19", clean_line_with({}),
        clean_train_with({"segnale, 3150, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0", "rallentamento, 2950, 30, 200, 1, 0, 0"}),
-       R"(train.txt:10:1: error 19: slowdown end cell not free: the end board at 3150 m falls in cell 64, which already holds a signal (line 9)
+       R"(train.txt:10:1: error 19: slowdown end cell not free: the end board at 3150 m falls in cell 64, which already holds a signal (line 9); write 2900 or 3000, the nearest positions where all its cells are free
    10 | rallentamento, 2950, 30, 200, 1, 0, 0
       | ^~~~~~~~~~~~~
-      = at 2950 m, cell 64
+      = at 3150 m, cell 64
 )"},
       {"20", clean_line_with({}),
        clean_train_with({"segnale, 1700, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0", "rallentamento, 2950, 30, 200, 1, 1, 0"}),
-       R"(train.txt:10:1: error 20: a slowdown orientation board cell not free: the four orientation boards need cells 35 to 32, and cell 35 already holds a signal (line 9)
+       R"(train.txt:10:1: error 20: a slowdown orientation board cell not free: the four orientation boards need cells 35 to 32, and cell 35 already holds a signal (line 9); write 2850 or 3150, the nearest positions where all its cells are free
    10 | rallentamento, 2950, 30, 200, 1, 1, 0
       | ^~~~~~~~~~~~~
-      = at 2950 m, cell 35
+      = at 1750 m, cell 35
 )"},
       {"21", clean_line_with({"cartello_indicatore, 900, (A)", "indicatori_vmax, 900, 60, 80, 80, 0, , , , 0"}), clean_train_with({}),
-       R"(line.txt:6:1: error 21: speed-limit indicator board cell not free: cell 19 already holds a sign board (line 5)
+       R"(line.txt:6:1: error 21: speed-limit indicator board cell not free: cell 19 already holds a sign board (line 5); write 850 or 950, the nearest positions where all its cells are free
     6 | indicatori_vmax, 900, 60, 80, 80, 0, , , , 0
       | ^~~~~~~~~~~~~~~
       = at 900 m, cell 19

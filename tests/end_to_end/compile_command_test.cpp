@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
+
+#include "compiler/compile.h"
+#include "compiler/scenario_files.h"
+#include "platform/native_file_store.h"
 
 #include "source/built_in/line_data.h"
 #include "source/built_in/train_data.h"
@@ -87,7 +93,7 @@ TEST(CompileCommand, ExitStatusTellsBuildErrorsAndFatalReports) {
   testing::TempFolder author;
   const fs::path out = author.path() / "out";
 
-  // A gradient far beyond the route: error 15, still compiled.
+  // A gradient far beyond the route: error 15, and nothing written.
   const AuthorFiles beyond =
       write_sources(author, "[generale]\r\nlunghezza percorso, 1000\r\n[pendenze]\r\npendenza, 9000, 5\r\n[fine]\r\n",
                     "[generale]\r\n[fine]\r\n");
@@ -99,11 +105,7 @@ TEST(CompileCommand, ExitStatusTellsBuildErrorsAndFatalReports) {
                 ":4:1: error 15: a record position beyond the cell array: the pendenza at 9000 m lies past "
                 "7900 m, the last position a record can take on this 1000 m route; the records after it are "
                 "not read, and the train source only up to its first signal or slowdown");
-  EXPECT_NE(late.error_text.find("\nscenario_tool: compiled with build error 15: 3 files written to " + out.string() +
-                                 " (1 error, 3 warnings)\n"),
-            std::string::npos)
-      << late.error_text;
-  EXPECT_TRUE(fs::exists(out / "S_1.dat"));
+  EXPECT_FALSE(fs::exists(out / "S_1.dat"));
 
   // A board text longer than a table record holds: a read failure, recorded.
   const AuthorFiles long_text =
@@ -134,6 +136,75 @@ TEST(CompileCommand, ExitStatusTellsBuildErrorsAndFatalReports) {
 
 namespace scenario {
 namespace {
+
+// The builder's own compile of sources in a folder: the files it writes.
+std::map<std::string, std::string> builders_compile_of(const std::string& line, const std::string& train,
+                                                  const Identity& identity) {
+  testing::TempFolder folder;
+  const ScenarioFolder scenario{folder.path().string(), '/'};
+  testing::write_file(folder.path() / line_source_name(identity), line);
+  testing::write_file(folder.path() / train_source_name(identity), train);
+  NativeFileStore files;
+  compile_scenario(files, scenario, identity, /*with_plan=*/true);
+  std::map<std::string, std::string> written;
+  for (const std::string& name : {line_plan_file_name(identity), table_file_name(identity), cell_file_name(identity)}) {
+    if (fs::exists(folder.path() / name)) written[name] = testing::read_file(folder.path() / name);
+  }
+  return written;
+}
+
+std::map<std::string, std::string> compiled_files_in(const fs::path& folder) {
+  std::map<std::string, std::string> found;
+  if (!fs::exists(folder)) return found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    found[entry.path().filename().string()] = testing::read_file(entry.path());
+  }
+  return found;
+}
+
+TEST(CompileCommand, AfterABuildErrorNothingIsWrittenUnlessAskedAndThenTheBuildersBytes) {
+  testing::TempFolder author;
+  const fs::path out = author.path() / "out";
+  const std::string line = render_text_file(line_source_lines());
+  const std::string train = render_text_file(train_source_lines());
+  const auto clean = compile(write_sources(author, line, train), "ValdorenaC_Morlavesa", "4721", out);
+  ASSERT_EQ(clean.status, 0) << clean.error_text;
+  const std::map<std::string, std::string> before = compiled_files_in(out);
+  ASSERT_EQ(before.size(), 3U);
+
+  // A signal on the first station's stop point (cell 5): error 16, and every later record missing.
+  const std::string signal = "segnale,     950,";
+  std::string broken = train;
+  broken.replace(broken.find(signal), signal.size(), "segnale,     200,");
+  const AuthorFiles files = write_sources(author, line, broken);
+  const std::string kept = "build error 16 (signal cell not free, at 200 m)";
+
+  const auto refused = compile(files, "ValdorenaC_Morlavesa", "4721", out);
+  EXPECT_EQ(refused.status, 2);
+  const std::string last_line = refused.error_text.substr(refused.error_text.rfind('\n', refused.error_text.size() - 2) + 1);
+  EXPECT_EQ(last_line, "scenario_tool: not written: the compiled files would keep " + kept + "; files already in " +
+                           out.string() +
+                           " stay as they were; --write-on-error writes them as the builder does (1 error, no "
+                           "warnings)\n");
+  EXPECT_EQ(compiled_files_in(out), before);
+
+  const auto written = compile(files, "ValdorenaC_Morlavesa", "4721", out, {"--write-on-error"});
+  EXPECT_EQ(written.status, 2);
+  EXPECT_NE(written.error_text.find("\nscenario_tool: compiled with " + kept + ": 3 files written to " +
+                                    out.string() + ", keeping it as the builder's would (1 error, no warnings)\n"),
+            std::string::npos)
+      << written.error_text;
+  const std::map<std::string, std::string> builder =
+      builders_compile_of(line, broken, ascii_identity("ValdorenaC_Morlavesa", "4721"));
+  ASSERT_EQ(builder.size(), 3U);
+  EXPECT_TRUE(compiled_files_in(out) == builder);
+  EXPECT_FALSE(compiled_files_in(out) == before);
+
+  // Nothing written means no output folder made either.
+  const auto elsewhere = compile(files, "ValdorenaC_Morlavesa", "4721", author.path() / "new");
+  EXPECT_EQ(elsewhere.status, 2);
+  EXPECT_FALSE(fs::exists(author.path() / "new"));
+}
 
 TEST(CompileCommand, RefusesOutputsThatWouldReplaceTheAuthorsSourcesOrLandNowhere) {
   testing::TempFolder author;

@@ -38,6 +38,7 @@ struct Measured {
   size_t stations = 0;
   std::vector<Diagnostic> diagnostics;
   bool compiled_cleanly = false;
+  bool compiled_without_error = false;
 };
 
 // The furthest a plan stretch lies from the truth once turned, moved and scaled onto it.
@@ -70,8 +71,8 @@ Measured measure(const SyntheticLine& truth, const ImportedLine& imported) {
   const Compilation compilation = compile_sources(SourceTexts{{imported.line_source, {}}, {imported.train_source, {}}},
                                                   ascii_identity("Synthetic", "1"), true, &diagnostics);
   m.diagnostics = diagnostics;
-  m.compiled_cleanly =
-      compilation.status == CompileStatus::compiled && !compilation.error.is_set() && diagnostics.empty();
+  m.compiled_without_error = compilation.status == CompileStatus::compiled && !compilation.error.is_set();
+  m.compiled_cleanly = m.compiled_without_error && diagnostics.empty();
   if (compilation.status != CompileStatus::compiled) return m;
   const RouteModel& model = compilation.model;
   const int32_t length = model.table[kTrainRecord].end;
@@ -158,7 +159,13 @@ TEST_P(SyntheticLines, FromOsmWithAThirtyMetreRasterTheCompiledLineFollowsTheTru
     ASSERT_TRUE(imported.written);
     const Measured m = measure(truth, imported);
     print(("seed " + std::to_string(GetParam()) + ", OSM " + format).c_str(), m);
-    EXPECT_TRUE(m.compiled_cleanly) << m.diagnostics.size() << " diagnostics";
+    // The synthetic line's speed limits (80 to 120 km/h) are drawn without
+    // regard to its curves (radii from 333 m): where a curve is sharper than
+    // its speed allows, the curve rule says so. Nothing else may be told.
+    EXPECT_TRUE(m.compiled_without_error);
+    for (const Diagnostic& d : m.diagnostics) {
+      EXPECT_EQ(code_name(d), "curve-too-fast") << d.message;
+    }
     EXPECT_LE(m.worst_stretch_m, 15);
     EXPECT_LE(m.length_error, 0.002);
     EXPECT_LE(m.worst_height_m, 3);

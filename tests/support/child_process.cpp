@@ -41,18 +41,20 @@ int ChildProcess::kill() {
   return *status_;
 }
 
-std::optional<int> ChildProcess::wait_for(std::chrono::milliseconds limit) {
+std::optional<int> wait_for_child(pid_t pid, std::optional<int>& status, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
-  while (!status_) {
+  while (!status) {
     int raw = 0;
-    if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
-      status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    if (::waitpid(pid, &raw, WNOHANG) == pid) {
+      status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
       break;
     }
     if (std::chrono::steady_clock::now() >= end) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return status_;
+  return status;
 }
+
+std::optional<int> ChildProcess::wait_for(std::chrono::milliseconds limit) { return wait_for_child(pid_, status_, limit); }
 
 }  // namespace scenario::testing

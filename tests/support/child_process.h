@@ -13,6 +13,10 @@
 
 namespace scenario::testing {
 
+// Waits up to `limit` for the child `pid` to end and keeps its exit status
+// (128 + the signal for a killed child) in `status`; nothing while it runs.
+std::optional<int> wait_for_child(pid_t pid, std::optional<int>& status, std::chrono::milliseconds limit);
+
 class ChildProcess {
  public:
   // Starts `program` with this process's environment changed as

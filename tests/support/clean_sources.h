@@ -18,11 +18,12 @@ inline std::string clean_line_with(std::initializer_list<std::string_view> rows)
 }
 
 // A clean train: one adhesion row, one speed row and stations at 0 m (ending
-// at 300 m) and 4000 m (3700 to 4300 m); the rows given stand from line 9 on.
+// at 300 m) and 4000 m (3700 to 4300 m), timed 10:00 and 10:30 so that any
+// train keeps the time; the rows given stand from line 9 on.
 inline std::string clean_train_with(std::initializer_list<std::string_view> rows) {
   return lines({"[generale]", "[aderenze]", "aderenza, 0, 100", "[vel_limite]", "velocita, 0, 80", "[stazioni]",
                 "stazione, 0, 7, 300, 0,0,0, 0,0,0,0,0,0,0, 10,0,0, A",
-                "stazione, 4000, 7, 300, 0,0,0, 0,0,0,0,0,0,60, 10,5,0, B"}) +
+                "stazione, 4000, 7, 300, 0,0,0, 0,0,0,0,0,0,60, 10,30,0, B"}) +
          lines(rows) + lines({"[fine]"});
 }
 

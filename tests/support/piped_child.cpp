@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
 
+#include "support/child_process.h"
 #include "support/run_program.h"
 
 namespace scenario::testing {
@@ -75,18 +75,6 @@ std::string PipedChild::read(std::chrono::milliseconds limit) {
   return got > 0 ? std::string(bytes, static_cast<size_t>(got)) : std::string();
 }
 
-std::optional<int> PipedChild::wait_for(std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!status_) {
-    int raw = 0;
-    if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
-      status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-      break;
-    }
-    if (std::chrono::steady_clock::now() >= end) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return status_;
-}
+std::optional<int> PipedChild::wait_for(std::chrono::milliseconds limit) { return wait_for_child(pid_, status_, limit); }
 
 }  // namespace scenario::testing

@@ -198,6 +198,51 @@ TEST(LanguageServerSources, ATrainSourceIsCheckedWithTheLineSourceOfItsFolder) {
   EXPECT_EQ(published_for(watched, "file:///w/train.txt"), json::array());
 }
 
+// The railway checks reach the editor as the tool tells them: a warning's code
+// and the record it names, and the positions where a refused record fits as
+// code actions on its position.
+TEST(LanguageServerSources, TheRailwayChecksArePublishedWithTheirPlacesAndFixes) {
+  FoldersInMemory folders;
+  folders.files["/w/line.txt"] = kLineWithABoard;
+  ServerSession session(folders);
+  session.initialize();
+  // An exit signal 100 m past station B writes over two of its approach codes.
+  const std::string exit_signal = lines({"[generale]", "aderenza, 0, 100", "velocita, 0, 80",
+                                         "stazione, 0, 7, 300, 0,0,0, 0,0,0,0,0,0,0, 0,0,0, A",
+                                         "stazione, 2000, 11, 400, 0,0,0, 0,0,0,0,0,0,60, 0,0,0, B",
+                                         "segnale, 2300, 1,4,1, 0,0, 0,0,0,0, 0", "[fine]"});
+  const json told =
+      published_for(session.open("file:///w/train.txt", "scenario-train", exit_signal), "file:///w/train.txt");
+  ASSERT_EQ(told.size(), 1u) << told.dump(1);
+  EXPECT_EQ(told[0]["code"], "approach-codes-replaced");
+  EXPECT_EQ(told[0]["severity"], 2);
+  EXPECT_EQ(told[0]["range"]["start"], (json{{"line", 5}, {"character", 0}}));
+  EXPECT_EQ(told[0]["relatedInformation"], json::parse(R"([{"location": {"uri": "file:///w/train.txt",
+      "range": {"start": {"line": 4, "character": 0}, "end": {"line": 4, "character": 8}}},
+      "message": "the station whose approach codes are replaced"}])"));
+
+  // The signal moved onto the line's board: error 16, and a code action for each free position beside it.
+  const std::vector<json> changed =
+      session.send({{"jsonrpc", "2.0"},
+                    {"method", "textDocument/didChange"},
+                    {"params",
+                     {{"textDocument", {{"uri", "file:///w/train.txt"}, {"version", 2}}},
+                      {"contentChanges", json::array({{{"text", kSignalOnTheBoard}}})}}}});
+  EXPECT_EQ(codes_of(published_for(changed, "file:///w/train.txt")), std::vector<json>{16});
+  const json actions = session.request(
+      "textDocument/codeAction",
+      {{"textDocument", {{"uri", "file:///w/train.txt"}}},
+       {"range", {{"start", {{"line", 4}, {"character", 0}}}, {"end", {{"line", 4}, {"character", 0}}}}},
+       {"context", {{"diagnostics", json::array()}}}})["result"];
+  ASSERT_EQ(actions.size(), 2u) << actions.dump(1);
+  const json position = {{"start", {{"line", 4}, {"character", 9}}}, {"end", {{"line", 4}, {"character", 13}}}};
+  EXPECT_EQ(actions[0]["title"], "replace \"2950\" with \"2900\"");
+  EXPECT_EQ(actions[0]["edit"]["changes"]["file:///w/train.txt"],
+            json::array({{{"range", position}, {"newText", "2900"}}}));
+  EXPECT_EQ(actions[1]["edit"]["changes"]["file:///w/train.txt"],
+            json::array({{{"range", position}, {"newText", "3000"}}}));
+}
+
 TEST(LanguageServerSources, PartnersByTheBuildersNamesAndAloneWhenThereIsNone) {
   FoldersInMemory folders;
   // Two scenarios in one folder: each train goes with its own line.

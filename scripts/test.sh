@@ -35,13 +35,15 @@ case "${1:-}" in
 esac
 
 start=$SECONDS
-# Each stage's wall time and the CPU time its processes used (user + system).
-cpu_seconds() { times | awk 'NR == 2 { print $1 " " $2 }' | sed 's/m/ /g; s/s//g' |
-  awk '{ printf "%d", $1 * 60 + $2 + $3 * 60 + $4 }'; }
+# Each stage's wall time and the CPU time (user + system) its processes used.
+# times runs in this shell, which has waited for them, not in a subshell.
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
 stage_cpu=0
 took() {
   local cpu
-  cpu=$(cpu_seconds)
+  times >"$times_file"
+  cpu=$(awk 'NR == 2 { gsub(/[ms]/, " "); printf "%d", $1 * 60 + $2 + $3 * 60 + $4 }' "$times_file")
   echo "== $1 took $((SECONDS - stage_start)) s ($((cpu - stage_cpu)) CPU-s)"
   stage_cpu=$cpu
 }

@@ -98,9 +98,18 @@ took "fuzzing"
 # The editor extension needs only the Release build's tool: it is made and
 # tested while the Windows stage runs, which leaves a core idle much of the
 # time (the wine prefix, the programs under wine); its output follows that stage's.
+# It notes its own wall and CPU time: the shell may take its end, and its CPU
+# time, while the Windows stage runs.
 mkdir -p build
-extension_start=$SECONDS
-scripts/vscode_extension.sh >build/editor_extension.log 2>&1 &
+(
+  started=$SECONDS
+  status=0
+  scripts/vscode_extension.sh || status=$?
+  times >"$times_file"
+  cpu=$(awk 'NR == 2 { gsub(/[ms]/, " "); printf "%d", $1 * 60 + $2 + $3 * 60 + $4 }' "$times_file")
+  echo "$((SECONDS - started)) s ($cpu CPU-s)" >build/editor_extension.took
+  exit "$status"
+) >build/editor_extension.log 2>&1 &
 extension=$!
 
 stage_start=$SECONDS
@@ -108,11 +117,10 @@ windows_status=0
 scripts/windows_stage.sh build/release/scenario_builder build/release/tools/scenario_tool || windows_status=$?
 took "Windows stage"
 
-stage_start=$extension_start
 extension_status=0
 wait "$extension" || extension_status=$?
 cat build/editor_extension.log
-took "editor extension (beside the Windows stage)"
+echo "== editor extension, beside the Windows stage (whose CPU time may hold its own), took $(cat build/editor_extension.took)"
 if [ "$windows_status" -ne 0 ] || [ "$extension_status" -ne 0 ]; then
   echo "FAILED: the Windows stage ended with status $windows_status, the editor extension with $extension_status"
   exit 1

@@ -14,14 +14,9 @@
 namespace scenario {
 namespace {
 
+using testing::level_line;
 using testing::lines;
 using testing::read_route;
-
-// A 5000 m line (cells 0 to 240) with the rows given.
-std::string line_for_free_positions(std::initializer_list<std::string_view> rows) {
-  return lines({"[generale]", "lunghezza percorso, 5000", "[pendenze]", "pendenza, 0, 0"}) + lines(rows) +
-         lines({"[fine]"});
-}
 
 // A train whose station stands from 1300 to 1900 m, its stop point in cell 37.
 std::string train_by_station_at_1600(std::initializer_list<std::string_view> rows) {
@@ -43,34 +38,34 @@ TEST(FreePositions, TheNearestMultiplesOf50WhereEveryCellOfTheRecordIsFree) {
     std::optional<int32_t> after_m;
   };
   const Case cases[] = {
-      {"a signal on a sign board's cell", line_for_free_positions({"cartello_indicatore, 1000, (X)"}),
+      {"a signal on a sign board's cell", level_line(5000, {"cartello_indicatore, 1000, (X)"}),
        train_by_station_at_1600({"segnale, 1000, 1,4,1, 0,0, 0,0,0,0, 0"}), BuildErrorCode::signal_cell_taken, CellTaker::signal,
        1000, {}, 950, 1050},
-      {"three boards in a row", line_for_free_positions({"cartello_indicatore, 950, (X)", "cartello_indicatore, 1000, (Y)",
+      {"three boards in a row", level_line(5000, {"cartello_indicatore, 950, (X)", "cartello_indicatore, 1000, (Y)",
                                            "cartello_indicatore, 1050, (Z)"}),
        train_by_station_at_1600({"segnale, 1000, 1,4,1, 0,0, 0,0,0,0, 0"}), BuildErrorCode::signal_cell_taken, CellTaker::signal,
        1000, {}, 900, 1100},
       {"off the cells' grid, the multiples on either side",
-       line_for_free_positions({"cartello_indicatore, 1000, (X)", "cartello_indicatore, 1050, (Y)"}),
+       level_line(5000, {"cartello_indicatore, 1000, (X)", "cartello_indicatore, 1050, (Y)"}),
        train_by_station_at_1600({"segnale, 1020, 1,4,1, 0,0, 0,0,0,0, 0"}), BuildErrorCode::signal_cell_taken, CellTaker::signal,
        1020, {}, 950, 1100},
       {"none before cell 2: cell 1 carries the stamps",
-       line_for_free_positions({"cartello_indicatore, 50, (X)", "cartello_indicatore, 100, (Y)"}),
+       level_line(5000, {"cartello_indicatore, 50, (X)", "cartello_indicatore, 100, (Y)"}),
        train_by_station_at_1600({"segnale, 100, 1,4,1, 0,0, 0,0,0,0, 0"}), BuildErrorCode::signal_cell_taken, CellTaker::signal,
        100, {}, std::nullopt, 150},
-      {"a code point takes the cell of its position", line_for_free_positions({}),
+      {"a code point takes the cell of its position", level_line(5000, {}),
        train_by_station_at_1600({"segnale, 950, 1,4,1, 0,0, 0,0,0,0, 0", "abbattimento, 1000, 40"}),
        BuildErrorCode::code_point_cell_taken, CellTaker::code_point, 1000, {}, 950, 1050},
-      {"a speed board", line_for_free_positions({"cartello_indicatore, 2000, (X)", "indicatori_vmax, 2000, 60,80,80,0, ,,,0"}),
+      {"a speed board", level_line(5000, {"cartello_indicatore, 2000, (X)", "indicatori_vmax, 2000, 60,80,80,0, ,,,0"}),
        train_by_station_at_1600({}), BuildErrorCode::speed_board_cell_taken, CellTaker::speed_board, 2000, {}, 1950, 2050},
-      {"a sign board", line_for_free_positions({"indicatori_vmax, 2000, 60,80,80,0, ,,,0", "cartello_indicatore, 2000, (X)"}),
+      {"a sign board", level_line(5000, {"indicatori_vmax, 2000, 60,80,80,0, ,,,0", "cartello_indicatore, 2000, (X)"}),
        train_by_station_at_1600({}), BuildErrorCode::sign_board_cell_taken, CellTaker::sign_board, 2000, {}, 1950, 2050},
-      {"a slowdown's warning board on the stop point: every board moves with it", line_for_free_positions({}),
+      {"a slowdown's warning board on the stop point: every board moves with it", level_line(5000, {}),
        train_by_station_at_1600({"rallentamento, 3000, 30, 150, 1, 0, 0"}), BuildErrorCode::warning_board_cell_taken,
        CellTaker::slowdown, 3000, {3000, 30, 150, 1, 0, 0}, 2950, 3050},
-      {"its four orientation boards too", line_for_free_positions({}), train_by_station_at_1600({"rallentamento, 3000, 30, 150, 1, 1, 0"}),
+      {"its four orientation boards too", level_line(5000, {}), train_by_station_at_1600({"rallentamento, 3000, 30, 150, 1, 1, 0"}),
        BuildErrorCode::warning_board_cell_taken, CellTaker::slowdown, 3000, {3000, 30, 150, 1, 1, 0}, 2950, 3250},
-      {"an end board on a signal", line_for_free_positions({}),
+      {"an end board on a signal", level_line(5000, {}),
        train_by_station_at_1600({"segnale, 3100, 1,4,1, 0,0, 0,0,0,0, 0", "rallentamento, 2000, 30, 1100, 1, 0, 0"}),
        BuildErrorCode::end_board_cell_taken, CellTaker::slowdown, 2000, {2000, 30, 1100, 1, 0, 0}, 1950, 2050},
   };
@@ -88,7 +83,7 @@ TEST(FreePositions, ASlowdownRefusedForAnOrientationBoardMayMoveOntoItsOwnBoards
   // The signal in cell 44 takes one of the orientation boards' cells 46 to
   // 43; the warning (47), start (71) and end (74) boards stay placed.
   const testing::ReadRoute route = read_route(
-      line_for_free_positions({}), train_by_station_at_1600({"segnale, 2150, 1,4,1, 0,0, 0,0,0,0, 0", "rallentamento, 3500, 30, 150, 1, 1, 0"}));
+      level_line(5000, {}), train_by_station_at_1600({"segnale, 2150, 1,4,1, 0,0, 0,0,0,0, 0", "rallentamento, 3500, 30, 150, 1, 1, 0"}));
   ASSERT_EQ(route.reading.error.code, BuildErrorCode::orientation_board_cell_taken);
   const SlowdownRecord slowdown{3500, 30, 150, 1, 1, 0};
   EXPECT_EQ(cells_taken_at(CellTaker::slowdown, 3500, slowdown), (std::vector<int64_t>{47, 71, 74, 46, 45, 44, 43}));

@@ -16,14 +16,9 @@
 namespace scenario {
 namespace {
 
+using testing::level_line;
 using testing::lines;
 using testing::read_route;
-
-// A 5000 m line (cells 0 to 240); the rows given stand from line 5 on.
-std::string line_for_overwrites(std::initializer_list<std::string_view> rows) {
-  return lines({"[generale]", "lunghezza percorso, 5000", "[pendenze]", "pendenza, 0, 0"}) + lines(rows) +
-         lines({"[fine]"});
-}
 
 // The rows given stand from line 6 on.
 std::string train_for_overwrites(std::initializer_list<std::string_view> rows) {
@@ -58,7 +53,7 @@ TEST(Overwrites, ApproachCodesWrittenOverAnotherRecordsName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const testing::ReadRoute route = read_route(line_for_overwrites({}), c.train);
+    const testing::ReadRoute route = read_route(level_line(5000, {}), c.train);
     ASSERT_FALSE(route.reading.error.is_set());
     EXPECT_EQ(find_overwrites(route.records, route.model).approach_codes, c.expected);
   }
@@ -72,14 +67,14 @@ TEST(Overwrites, AStopPointOverAMarkerThatAnEarlierRecordPut) {
     std::vector<MarkerReplaced> expected;
   };
   const Case cases[] = {
-      {"a signal written before the station", line_for_overwrites({}),
+      {"a signal written before the station", level_line(5000, {}),
        train_for_overwrites({"segnale, 2100, 1,4,1, 0,0, 0,0,0,0, 0", kStationEndingAt2200}),
        {{train_source_line(7), 2, 43, kSignal, train_source_line(6)}}},
-      {"a sign board of the line source", line_for_overwrites({"cartello_indicatore, 2100, (X)"}), train_for_overwrites({kStationEndingAt2200}),
+      {"a sign board of the line source", level_line(5000, {"cartello_indicatore, 2100, (X)"}), train_for_overwrites({kStationEndingAt2200}),
        {{train_source_line(6), 2, 43, kSignBoard, {SourceFile::line, {5, 1}}}}},
-      {"a code-off point", line_for_overwrites({}), train_for_overwrites({"abbattimento, 2150, 0", kStationEndingAt2200}),
+      {"a code-off point", level_line(5000, {}), train_for_overwrites({"abbattimento, 2150, 0", kStationEndingAt2200}),
        {{train_source_line(7), 2, 43, kCodeOffPoint, train_source_line(6)}}},
-      {"a mountain section marker is no record's", line_for_overwrites({"montagna, 2000, 2300, 12"}), train_for_overwrites({kStationEndingAt2200}), {}},
+      {"a mountain section marker is no record's", level_line(5000, {"montagna, 2000, 2300, 12"}), train_for_overwrites({kStationEndingAt2200}), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,7 +99,7 @@ TEST(Overwrites, ARecordKeptOnceReplacedByALaterOne) {
 
 TEST(Overwrites, ASlowdownShorterThanHalfACellLosesItsEndBoard) {
   const testing::ReadRoute route =
-      read_route(line_for_overwrites({}), train_for_overwrites({"rallentamento, 3000, 30, 20, 1, 0, 0", "rallentamento, 4000, 30, 25, 1, 0, 0"}));
+      read_route(level_line(5000, {}), train_for_overwrites({"rallentamento, 3000, 30, 20, 1, 0, 0", "rallentamento, 4000, 30, 25, 1, 0, 0"}));
   ASSERT_FALSE(route.reading.error.is_set());
   // 20 m keeps the end board in cell 61 (61.4 rounds down); 25 m takes it to cell 82 (81.5 to the even 82).
   EXPECT_EQ(find_overwrites(route.records, route.model).slowdown_ends,

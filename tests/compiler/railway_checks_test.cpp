@@ -20,13 +20,8 @@ namespace scenario {
 namespace {
 
 using testing::applied_fix;
+using testing::level_line;
 using testing::lines;
-
-// A level 10000 m line; the rows given stand from line 5 on.
-std::string railway_line(std::initializer_list<std::string_view> rows) {
-  return lines({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza, 0, 0"}) + lines(rows) +
-         lines({"[fine]"});
-}
 
 // A train at 80 km/h; the rows given stand from line 4 on, then an untimed station at 9000 m.
 std::string railway_train(std::initializer_list<std::string_view> rows) {
@@ -73,21 +68,21 @@ constexpr std::string_view kStationB = "stazione, 2000, 11, 400, 0,0,0, 0,0,0,0,
 
 TEST(RailwayChecks, WhatARecordWritesOverAnEarlierOnes) {
   expect_told({
-      {"an exit signal 100 m past the station", railway_line({}),
+      {"an exit signal 100 m past the station", level_line(10000, {}),
        railway_train({kStationB, "segnale, 2300, 1,4,1, 0,0, 0,0,0,0, 0"}),
        R"(train.txt:5:1: warning: this signal's approach codes replace 2 of the 4 of station 1 "B" (line 4), in cells 41 and 39
     5 | segnale, 2300, 1,4,1, 0,0, 0,0,0,0, 0
       | ^~~~~~~
       = at 2300 m, cell 47
 )"},
-      {"a station written after a signal", railway_line({}),
+      {"a station written after a signal", level_line(10000, {}),
        railway_train({"segnale, 2150, 1,4,1, 0,0, 0,0,0,0, 0", kStationB}),
        R"(train.txt:5:1: warning: this station's approach codes replace 2 of the 4 of the signal at 2150 m (line 4), in cells 42 and 40
     5 | stazione, 2000, 11, 400, 0,0,0, 0,0,0,0,0,0,60, 0,0,0, B
       | ^~~~~~~~
       = at 2000 m
 )"},
-      {"a stop point over a sign board", railway_line({"cartello_indicatore, 2100, (Ponte)"}),
+      {"a stop point over a sign board", level_line(10000, {"cartello_indicatore, 2100, (Ponte)"}),
        railway_train({kStationB}),
        R"(train.txt:4:1: warning: this station's stop point goes into cell 43 over a sign board (line 5 of the line source), which is lost
     4 | stazione, 2000, 11, 400, 0,0,0, 0,0,0,0,0,0,60, 0,0,0, B
@@ -104,7 +99,7 @@ train.txt:6:1: warning: this numero vetture replaces the one on line 4: only the
     6 | numero vetture, 5
       | ^~~~~~~~~~~~~~
 )"},
-      {"a slowdown shorter than half a cell", railway_line({}),
+      {"a slowdown shorter than half a cell", level_line(10000, {}),
        railway_train({"rallentamento, 3000, 30, 20, 1, 0, 0"}),
        R"(train.txt:4:1: warning: length 20 m is not a multiple of 50: the route is kept in cells of 50 m; write 0 or 50
     4 | rallentamento, 3000, 30, 20, 1, 0, 0
@@ -120,7 +115,7 @@ train.txt:4:1: warning: the slowdown is 20 m long: its end board falls in its st
 
 TEST(RailwayChecks, SpeedsAgainstCurvesBoardsAndSlowdowns) {
   expect_told({
-      {"90 km/h through a curve of 333 m", railway_line({"curvad6, 2000, 300"}),
+      {"90 km/h through a curve of 333 m", level_line(10000, {"curvad6, 2000, 300"}),
        lines({"[generale]", "aderenza, 0, 100", "velocita, 0, 90", "stazione, 9000, 30, 200, 0,0,0, 0,0,0,0,0,0,0, 0,0,0, Z",
               "[fine]"}),
        R"(line.txt:5:1: warning: the line speed limit through this curve is 90 km/h (line 3 of the train source), above the 85 km/h that a curve of class 6, radius 333 m, allows; lower it to 85 km/h here
@@ -128,34 +123,34 @@ TEST(RailwayChecks, SpeedsAgainstCurvesBoardsAndSlowdowns) {
       | ^~~~~~~
       = at 2000 m
 )"},
-      {"110 km/h from inside a curve of 500 m", railway_line({"curvas5, 2000, 300"}),
+      {"110 km/h from inside a curve of 500 m", level_line(10000, {"curvas5, 2000, 300"}),
        railway_train({"velocita, 2200, 110"}),
        R"(line.txt:5:1: warning: the line speed limit through this curve is 110 km/h (line 4 of the train source), above the 104 km/h that a curve of class 5, radius 500 m, allows; lower it to 100 km/h here
     5 | curvas5, 2000, 300
       | ^~~~~~~
       = at 2000 m
 )"},
-      {"a board beside a limit it does not show", railway_line({"indicatori_vmax, 4100, 75, 80, 80, 0, , , , 0"}),
+      {"a board beside a limit it does not show", level_line(10000, {"indicatori_vmax, 4100, 75, 80, 80, 0, , , , 0"}),
        railway_train({"velocita, 4050, 60"}),
        R"(line.txt:5:1: warning: this board shows 75 and 80 km/h, but the line speed limit that starts at 4050 m (line 4 of the train source) is 60 km/h
     5 | indicatori_vmax, 4100, 75, 80, 80, 0, , , , 0
       | ^~~~~~~~~~~~~~~
       = at 4100 m, cell 83
 )"},
-      {"a board where no limit starts", railway_line({"indicatori_vmax, 6000, 60, 70, 70, 0, , , , 0"}),
+      {"a board where no limit starts", level_line(10000, {"indicatori_vmax, 6000, 60, 70, 70, 0, , , , 0"}),
        railway_train({}),
        R"(line.txt:5:1: warning: this board shows 60 and 70 km/h, but the line speed limit where it stands is 80 km/h (line 3 of the train source), and none starts within 300 m of it
     5 | indicatori_vmax, 6000, 60, 70, 70, 0, , , , 0
       | ^~~~~~~~~~~~~~~
       = at 6000 m, cell 121
 )"},
-      {"a slowdown as fast as the line", railway_line({}), railway_train({"rallentamento, 3000, 80, 150, 1, 0, 0"}),
+      {"a slowdown as fast as the line", level_line(10000, {}), railway_train({"rallentamento, 3000, 80, 150, 1, 0, 0"}),
        R"(train.txt:4:1: warning: the slowdown's 80 km/h is no lower than the line speed limit of 80 km/h through it (line 3): it slows nothing
     4 | rallentamento, 3000, 80, 150, 1, 0, 0
       | ^~~~~~~~~~~~~
       = at 3000 m, cell 61
 )"},
-      {"two slowdowns that overlap", railway_line({}),
+      {"two slowdowns that overlap", level_line(10000, {}),
        railway_train({"rallentamento, 3000, 30, 200, 1, 0, 0", "rallentamento, 3150, 30, 400, 1, 0, 0"}),
        R"(train.txt:5:1: warning: this slowdown, from 3150 m to 3550 m, overlaps the one from 3000 m to 3200 m (line 4)
     5 | rallentamento, 3150, 30, 400, 1, 0, 0
@@ -179,21 +174,21 @@ TEST(RailwayChecks, TheTimetableAgainstTheLeastRunningTimes) {
                   station_timed(3000, b_stop, b_time, "B"), station_timed(9000, 0, "10,30,0", "C"), "[fine]"});
   };
   expect_told({
-      {"a run 30 s shorter than the least running time and the stop", railway_line({}), timed("10,3,15", 60),
+      {"a run 30 s shorter than the least running time and the stop", level_line(10000, {}), timed("10,3,15", 60),
        R"(train.txt:5:1: warning: the run from station 1 "A" at 10:00:00 (line 4) to station 2 "B" at 10:03:15 is given 195 s but needs at least 225 s (165 s running, 60 s stop): 30 s short
     5 | stazione, 3000, 30, 200, 0,0,0, 0,0,0,0,0,0,60, 10,3,15, B
       | ^~~~~~~~
       = at 3000 m
 )"},
-      {"just long enough", railway_line({}), timed("10,3,45", 60), ""},
+      {"just long enough", level_line(10000, {}), timed("10,3,45", 60), ""},
       // Run through at full speed: 50 s pulling away, 2375 m at 25 m/s.
-      {"run through without a stop", railway_line({}), timed("10,1,55", 0),
+      {"run through without a stop", level_line(10000, {}), timed("10,1,55", 0),
        R"(train.txt:5:1: warning: the run from station 1 "A" at 10:00:00 (line 4) to station 2 "B" at 10:01:55 is given 115 s but needs at least 145 s (145 s running, no stop): 30 s short
     5 | stazione, 3000, 30, 200, 0,0,0, 0,0,0,0,0,0,0, 10,1,55, B
       | ^~~~~~~~
       = at 3000 m
 )"},
-      {"a time before the one before it", railway_line({}), timed("9,59,0", 60),
+      {"a time before the one before it", level_line(10000, {}), timed("9,59,0", 60),
        R"(train.txt:5:1: warning: station 2 "B" is timed 09:59:00, before station 1 "A" at 10:00:00 (line 4): times must not go backwards along the route
     5 | stazione, 3000, 30, 200, 0,0,0, 0,0,0,0,0,0,60, 9,59,0, B
       | ^~~~~~~~
@@ -202,7 +197,7 @@ TEST(RailwayChecks, TheTimetableAgainstTheLeastRunningTimes) {
   });
 
   // A slower train needs longer: the same schedule falls short by more.
-  const Compiled slow = compiled_and_told(railway_line({}), timed("10,3,45", 60), {{0.25, 0.6}, {}});
+  const Compiled slow = compiled_and_told(level_line(10000, {}), timed("10,3,45", 60), {{0.25, 0.6}, {}});
   EXPECT_NE(slow.text.find("is given 225 s but needs at least 250 s (190 s running, 60 s stop): 25 s short"),
             std::string::npos)
       << slow.text;
@@ -211,7 +206,7 @@ TEST(RailwayChecks, TheTimetableAgainstTheLeastRunningTimes) {
 TEST(RailwayChecks, NoTimetableIsHeldToARouteWhoseReadingStopped) {
   // A second signal in one cell stops the reading: the cells after it have no speed limit.
   const Compiled stopped = compiled_and_told(
-      railway_line({}), lines({"[generale]", "aderenza, 0, 100", "velocita, 0, 90", station_timed(0, 0, "10,0,0", "A"),
+      level_line(10000, {}), lines({"[generale]", "aderenza, 0, 100", "velocita, 0, 90", station_timed(0, 0, "10,0,0", "A"),
                                station_timed(3000, 0, "10,0,10", "B"), "segnale, 1000, 1,4,1, 0,0, 0,0,0,0, 0",
                                "segnale, 1000, 1,4,1, 0,0, 0,0,0,0, 0", "[fine]"}));
   EXPECT_EQ(stopped.compilation.error.code, BuildErrorCode::signal_cell_taken);
@@ -226,7 +221,7 @@ TEST(RailwayChecks, ASlowdownOnAStopPointIsToldWhereItFitsAndFitsThere) {
   const auto with_slowdown_at = [&](std::string_view start) {
     return railway_train({station, "rallentamento, " + std::string(start) + ", 30, 150, 1, 1, 0"});
   };
-  const Compiled refused = compiled_and_told(railway_line({}), with_slowdown_at("3000"));
+  const Compiled refused = compiled_and_told(level_line(10000, {}), with_slowdown_at("3000"));
   EXPECT_EQ(refused.text,
             R"(train.txt:5:1: error 17: slowdown warning cell not free: the warning board 1200 m before the slowdown falls in cell 37, which already holds a station stop point (line 4); write 2950 or 3250, the nearest positions where all its cells are free
     5 | rallentamento, 3000, 30, 150, 1, 1, 0
@@ -236,7 +231,7 @@ TEST(RailwayChecks, ASlowdownOnAStopPointIsToldWhereItFitsAndFitsThere) {
   // Offered as fix-its of the slowdown's start, each of which compiles cleanly.
   std::vector<Diagnostic> diagnostics;
   const std::string train = with_slowdown_at("3000");
-  compile_sources({{railway_line({}), {}}, {train, {}}}, ascii_identity("T", "1"), true, &diagnostics);
+  compile_sources({{level_line(10000, {}), {}}, {train, {}}}, ascii_identity("T", "1"), true, &diagnostics);
   ASSERT_EQ(diagnostics.size(), 1u);
   std::vector<std::string> written;
   for (const FixIt& fix : diagnostics[0].fixes) {
@@ -244,7 +239,7 @@ TEST(RailwayChecks, ASlowdownOnAStopPointIsToldWhereItFitsAndFitsThere) {
     ASSERT_EQ(fix.edits.size(), 1u);
     EXPECT_EQ(fix.edits[0].range, (SourceRange{{5, 16}, {5, 20}}));
     written.push_back(fix.edits[0].text);
-    const auto [fixed_line, fixed_train] = applied_fix(railway_line({}), train, fix);
+    const auto [fixed_line, fixed_train] = applied_fix(level_line(10000, {}), train, fix);
     const Compiled fixed = compiled_and_told(fixed_line, fixed_train);
     EXPECT_FALSE(fixed.compilation.error.is_set()) << describe_build_error(fixed.compilation.error);
     EXPECT_EQ(fixed.text, "");

@@ -18,14 +18,9 @@
 namespace scenario {
 namespace {
 
+using testing::level_line;
 using testing::lines;
 using testing::read_route;
-
-// A 10000 m line; the rows given stand from line 5 on.
-std::string line_for_speeds(std::initializer_list<std::string_view> rows) {
-  return lines({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza, 0, 0"}) + lines(rows) +
-         lines({"[fine]"});
-}
 
 // The rows given stand from line 3 on.
 std::string train_for_speeds(std::initializer_list<std::string_view> rows) {
@@ -58,13 +53,13 @@ TEST(SpeedGeometry, ALineSpeedLimitFasterThanACurveAllows) {
     std::vector<int> row_lines;    // of the speed row told with each
   };
   const Case cases[] = {
-      {"90 km/h through 333 m", line_for_speeds({"curvad6, 2000, 300"}), train_for_speeds({"velocita, 0, 90"}), {5}, {3}},
-      {"85 km/h through 333 m", line_for_speeds({"curvad6, 2000, 300"}), train_for_speeds({"velocita, 0, 85"}), {}, {}},
-      {"100 and 110 km/h through 500 m", line_for_speeds({"curvas5, 2000, 300", "curvas5, 4000, 300"}),
+      {"90 km/h through 333 m", level_line(10000, {"curvad6, 2000, 300"}), train_for_speeds({"velocita, 0, 90"}), {5}, {3}},
+      {"85 km/h through 333 m", level_line(10000, {"curvad6, 2000, 300"}), train_for_speeds({"velocita, 0, 85"}), {}, {}},
+      {"100 and 110 km/h through 500 m", level_line(10000, {"curvas5, 2000, 300", "curvas5, 4000, 300"}),
        train_for_speeds({"velocita, 0, 100", "velocita, 3000, 110"}), {6}, {4}},
-      {"a faster limit from inside the curve", line_for_speeds({"curvad6, 2000, 300"}),
+      {"a faster limit from inside the curve", level_line(10000, {"curvad6, 2000, 300"}),
        train_for_speeds({"velocita, 0, 60", "velocita, 2250, 100"}), {5}, {4}},
-      {"a faster limit from the curve's end on", line_for_speeds({"curvad6, 2000, 300"}),
+      {"a faster limit from the curve's end on", level_line(10000, {"curvad6, 2000, 300"}),
        train_for_speeds({"velocita, 0, 60", "velocita, 2300, 100"}), {}, {}},
   };
   for (const Case& c : cases) {
@@ -81,7 +76,7 @@ TEST(SpeedGeometry, ALineSpeedLimitFasterThanACurveAllows) {
   }
   // Without the route plan the curves are not read, so there is nothing to hold.
   const testing::ReadRoute no_plan =
-      read_route(line_for_speeds({"curvad6, 2000, 300"}), train_for_speeds({"velocita, 0, 90"}), /*with_plan=*/false);
+      read_route(level_line(10000, {"curvad6, 2000, 300"}), train_for_speeds({"velocita, 0, 90"}), /*with_plan=*/false);
   EXPECT_TRUE(check_speeds(no_plan.records).curves.empty());
 }
 
@@ -109,7 +104,7 @@ TEST(SpeedGeometry, ASpeedBoardThatShowsNoneOfTheLineSpeedLimitByIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const testing::ReadRoute route = read_route(line_for_speeds({c.board}), c.train);
+    const testing::ReadRoute route = read_route(level_line(10000, {c.board}), c.train);
     std::vector<int> row_lines;
     std::vector<bool> near;
     for (const SpeedBoardDisagrees& found : check_speeds(route.records).boards) {
@@ -150,7 +145,7 @@ TEST(SpeedGeometry, SlowdownsThatSlowNothingOrOverlap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const testing::ReadRoute route = read_route(line_for_speeds({}), c.train);
+    const testing::ReadRoute route = read_route(level_line(10000, {}), c.train);
     ASSERT_FALSE(route.reading.error.is_set());
     const SpeedFindings found = check_speeds(route.records);
     std::vector<int> not_slower;

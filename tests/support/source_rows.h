@@ -21,6 +21,13 @@ inline std::string lines(std::initializer_list<std::string_view> rows) {
   return text;
 }
 
+// A level line source of `length_m` (cells 0 to (length_m + 7000) / 50); the
+// rows given stand from its line 5 on, before "[fine]".
+inline std::string level_line(int length_m, std::initializer_list<std::string_view> rows) {
+  const std::string length = "lunghezza percorso, " + std::to_string(length_m);
+  return lines({"[generale]", length, "[pendenze]", "pendenza, 0, 0"}) + lines(rows) + lines({"[fine]"});
+}
+
 inline std::vector<std::string> split_at_commas(const std::string& row) {
   std::vector<std::string> fields;
   size_t start = 0;

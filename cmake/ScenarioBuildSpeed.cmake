@@ -57,6 +57,16 @@ function(scenario_test_program target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gtest_main)
   scenario_warnings(${target})
+  # A test program's own code is mostly GoogleTest's macros: a Release build
+  # compiles it at -O1, in about 60% of -O3's time, a Debug build at -O0
+  # whatever the build's own level. The libraries and programs under test
+  # keep the build's optimisation.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1> $<$<CONFIG:Debug>:-O0>)
+  if(SCENARIO_FUZZ)
+    # No fuzzer runs a test program: the fuzzer's coverage of its code, under
+    # the sanitizers, would triple its compile time for nothing.
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   scenario_precompile_headers(${target} gtest ${arg_HEADERS})
   scenario_unity_build(${target})
 endfunction()

@@ -7,17 +7,32 @@
 # finding, which is left in build/fuzz/findings/ to be fixed and kept as a
 # regression case (fuzz/regressions/TARGET/).
 #
-#   scripts/fuzz.sh [SECONDS]
+# With --build, the targets of a tree already configured with -DSCENARIO_FUZZ=ON
+# (the test command's sanitizer build) are run instead of a build of their own,
+# and its corpus/ and findings/ are that tree's.
+#
+#   scripts/fuzz.sh [--build DIR] [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+build=build/fuzz
+configure=1
+if [ "${1:-}" = "--build" ]; then
+  build="${2:?usage: scripts/fuzz.sh [--build DIR] [SECONDS]}"
+  configure=0
+  shift 2
+fi
 total=${1:-60}
 targets=(compile crew_sheet decoder field_reader gpx lsp osm_route)
-build=build/fuzz
 
 scripts/install_deps.sh
-CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCENARIO_FUZZ=ON \
-  -DBUILD_TESTING=OFF -DSCENARIO_WERROR=ON >/dev/null
+if [ "$configure" -eq 1 ]; then
+  CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCENARIO_FUZZ=ON \
+    -DBUILD_TESTING=OFF -DSCENARIO_WERROR=ON >/dev/null
+elif ! grep -q '^SCENARIO_FUZZ:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
+  echo "scripts/fuzz.sh: $build is not a build configured with -DSCENARIO_FUZZ=ON" >&2
+  exit 2
+fi
 cmake --build "$build" --target "${targets[@]/%/_fuzzer}" -j 2
 
 share=$(( total / ${#targets[@]} ))

@@ -5,14 +5,17 @@
 #      and one pass of each benchmark;
 #   2. the Debian package made of that build, installed with apt-get, tried
 #      and removed (scripts/deb_stage.sh);
-#   3. an AddressSanitizer + UndefinedBehaviorSanitizer build with the same tests;
-#   4. a clang build of the programs, the unit tests and the import's tests;
-#   5. a short run of every fuzz target (scripts/fuzz.sh);
+#   3. the clang build: every program, test and fuzz target compiled by clang
+#      with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzzer's
+#      coverage (one tree, build/asan, serves stages 3 to 5);
+#   4. the sanitizer tests: stage 1's tests run in that build, with leak checks;
+#   5. a short run of every fuzz target of that build (scripts/fuzz.sh);
 #   6. the Windows programs, cross-built with MinGW-w64: their tests under
 #      wine, their files and messages held against the Linux programs', and
 #      their zip (scripts/windows_stage.sh);
 #   7. the editor extension: its grammar tests, its client against the
-#      language server, and its package (scripts/vscode_extension.sh).
+#      language server, and its package (scripts/vscode_extension.sh), made
+#      while stage 6 runs.
 # Every build here treats warnings as errors (SCENARIO_WERROR) and builds the
 # targets its stage runs. Screenshots of the windows land in build/*/screenshots/.
 #
@@ -32,7 +35,18 @@ case "${1:-}" in
 esac
 
 start=$SECONDS
-took() { echo "== $1 took $((SECONDS - stage_start)) s"; }
+# Each stage's wall time and the CPU time (user + system) its processes used.
+# times runs in this shell, which has waited for them, not in a subshell.
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+stage_cpu=0
+took() {
+  local cpu
+  times >"$times_file"
+  cpu=$(awk 'NR == 2 { gsub(/[ms]/, " "); printf "%d", $1 * 60 + $2 + $3 * 60 + $4 }' "$times_file")
+  echo "== $1 took $((SECONDS - stage_start)) s ($((cpu - stage_cpu)) CPU-s)"
+  stage_cpu=$cpu
+}
 jobs=2  # the machine's two cores are shared
 
 stage_start=$SECONDS
@@ -62,29 +76,54 @@ stage_start=$SECONDS
 scripts/deb_stage.sh build/release
 took "Debian package"
 
+# One clang tree for the sanitizers, clang's warnings and the fuzz targets:
+# the libraries carry the fuzzer's coverage (only the fuzz targets link its
+# main), at -O1, which the sanitizers' own guides advise, with line tables
+# for their reports.
 stage_start=$SECONDS
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DSCENARIO_SANITIZE=ON -DSCENARIO_WERROR=ON >/dev/null
+CXX=clang++ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+  -DSCENARIO_SANITIZE=ON -DSCENARIO_FUZZ=ON -DSCENARIO_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"
+took "clang build with the sanitizers and the fuzz targets"
+
+stage_start=$SECONDS
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
-took "sanitizer build and tests"
+took "sanitizer tests"
 
 stage_start=$SECONDS
-CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Debug -DSCENARIO_WERROR=ON -DSCENARIO_BENCH=OFF >/dev/null
-cmake --build build/clang --target scenario_builder scenario_tool unit_tests import_tests -j "$jobs"
-ctest --test-dir build/clang -L unit --output-on-failure -j "$jobs"
-took "clang build and unit tests"
-
-stage_start=$SECONDS
-scripts/fuzz.sh 20
+scripts/fuzz.sh --build build/asan 20
 took "fuzzing"
 
-stage_start=$SECONDS
-scripts/windows_stage.sh build/release/scenario_builder build/release/tools/scenario_tool
-took "Windows stage"
+# The editor extension needs only the Release build's tool: it is made and
+# tested while the Windows stage runs, which leaves a core idle much of the
+# time (the wine prefix, the programs under wine); its output follows that stage's.
+# It notes its own wall and CPU time: the shell may take its end, and its CPU
+# time, while the Windows stage runs.
+mkdir -p build
+(
+  started=$SECONDS
+  status=0
+  scripts/vscode_extension.sh || status=$?
+  times >"$times_file"
+  cpu=$(awk 'NR == 2 { gsub(/[ms]/, " "); printf "%d", $1 * 60 + $2 + $3 * 60 + $4 }' "$times_file")
+  echo "$((SECONDS - started)) s ($cpu CPU-s)" >build/editor_extension.took
+  exit "$status"
+) >build/editor_extension.log 2>&1 &
+extension=$!
 
 stage_start=$SECONDS
-scripts/vscode_extension.sh
-took "editor extension"
+windows_status=0
+scripts/windows_stage.sh build/release/scenario_builder build/release/tools/scenario_tool || windows_status=$?
+took "Windows stage"
+
+extension_status=0
+wait "$extension" || extension_status=$?
+cat build/editor_extension.log
+echo "== editor extension, beside the Windows stage (whose CPU time may hold its own), took $(cat build/editor_extension.took)"
+if [ "$windows_status" -ne 0 ] || [ "$extension_status" -ne 0 ]; then
+  echo "FAILED: the Windows stage ended with status $windows_status, the editor extension with $extension_status"
+  exit 1
+fi
 
 echo "== every test passed in $((SECONDS - start)) s"

@@ -78,10 +78,10 @@ took "Debian package"
 
 # One clang tree for the sanitizers, clang's warnings and the fuzz targets:
 # the libraries carry the fuzzer's coverage (only the fuzz targets link its
-# main), at -O1, which the sanitizers' own guides advise, with line tables
-# for their reports.
+# main), at -O0 with line tables for the sanitizers' reports. At -O1 the tree
+# took 345 CPU-s to build and its tests 59; at -O0, 221 and 79.
 stage_start=$SECONDS
-CXX=clang++ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+CXX=clang++ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" \
   -DSCENARIO_SANITIZE=ON -DSCENARIO_FUZZ=ON -DSCENARIO_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 took "clang build with the sanitizers and the fuzz targets"

@@ -16,8 +16,9 @@ packages=(
   librsvg2-bin
   # the SARIF output checked against its schema in the tests
   python3-jsonschema
-  # peak memory for scripts/bench.sh (/usr/bin/time)
-  time
+  # peak memory for scripts/bench.sh (/usr/bin/time); the test command stops a
+  # stage it runs in the background, with all that stage started, through pgrep
+  time procps
   # the Debian package: man pages made from --help, its dependencies computed
   # (dpkg-shlibdeps), its man pages and completion checked once installed
   help2man dpkg-dev man-db bash-completion

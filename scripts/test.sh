@@ -14,8 +14,8 @@
 #      wine, their files and messages held against the Linux programs', and
 #      their zip (scripts/windows_stage.sh);
 #   7. the editor extension: its grammar tests, its client against the
-#      language server, and its package (scripts/vscode_extension.sh), made
-#      while stage 6 runs.
+#      language server, and its package (scripts/vscode_extension.sh).
+# Stages 6 and 7 need only stage 1's programs and run beside stages 3 to 5.
 # Every build here treats warnings as errors (SCENARIO_WERROR) and builds the
 # targets its stage runs. Screenshots of the windows land in build/*/screenshots/.
 #
@@ -38,7 +38,14 @@ start=$SECONDS
 # Each stage's wall time and the CPU time (user + system) its processes used.
 # times runs in this shell, which has waited for them, not in a subshell.
 times_file=$(mktemp)
-trap 'rm -f "$times_file"' EXIT
+# A stage run beside the others is stopped with all it started when the
+# command ends early.
+kill_tree() {
+  local child
+  for child in $(pgrep -P "$1"); do kill_tree "$child"; done
+  kill "$1" 2>/dev/null || true
+}
+trap 'rm -f "$times_file"; for pid in $(jobs -p); do kill_tree "$pid"; done' EXIT
 stage_cpu=0
 took() {
   local cpu
@@ -76,6 +83,30 @@ stage_start=$SECONDS
 scripts/deb_stage.sh build/release
 took "Debian package"
 
+# The Windows stage and the editor extension need only the Release programs,
+# and leave a core idle much of their time (the wine prefix, the programs
+# under wine, npm): they run beside the clang stages, their output and times
+# printed after those stages'. Each notes its own wall and CPU time, as the
+# shell that waits for it may take its end while another stage runs.
+mkdir -p build
+beside() {
+  local name=$1
+  shift
+  (
+    started=$SECONDS
+    status=0
+    "$@" || status=$?
+    times >"build/$name.times"
+    cpu=$(awk 'NR == 2 { gsub(/[ms]/, " "); printf "%d", $1 * 60 + $2 + $3 * 60 + $4 }' "build/$name.times")
+    echo "$((SECONDS - started)) s ($cpu CPU-s)" >"build/$name.took"
+    exit "$status"
+  ) >"build/$name.log" 2>&1 &
+}
+beside windows_stage scripts/windows_stage.sh build/release/scenario_builder build/release/tools/scenario_tool
+windows=$!
+beside editor_extension scripts/vscode_extension.sh
+extension=$!
+
 # One clang tree for the sanitizers, clang's warnings and the fuzz targets:
 # the libraries carry the fuzzer's coverage (only the fuzz targets link its
 # main), at -O0 with line tables for the sanitizers' reports. At -O1 the tree
@@ -84,45 +115,31 @@ stage_start=$SECONDS
 CXX=clang++ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" \
   -DSCENARIO_SANITIZE=ON -DSCENARIO_FUZZ=ON -DSCENARIO_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"
-took "clang build with the sanitizers and the fuzz targets"
+took "clang build with the sanitizers and the fuzz targets (beside the Windows stage)"
 
 stage_start=$SECONDS
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
-took "sanitizer tests"
+took "sanitizer tests (beside the Windows stage)"
 
 stage_start=$SECONDS
 scripts/fuzz.sh --build build/asan 20
-took "fuzzing"
-
-# The editor extension needs only the Release build's tool: it is made and
-# tested while the Windows stage runs, which leaves a core idle much of the
-# time (the wine prefix, the programs under wine); its output follows that stage's.
-# It notes its own wall and CPU time: the shell may take its end, and its CPU
-# time, while the Windows stage runs.
-mkdir -p build
-(
-  started=$SECONDS
-  status=0
-  scripts/vscode_extension.sh || status=$?
-  times >"$times_file"
-  cpu=$(awk 'NR == 2 { gsub(/[ms]/, " "); printf "%d", $1 * 60 + $2 + $3 * 60 + $4 }' "$times_file")
-  echo "$((SECONDS - started)) s ($cpu CPU-s)" >build/editor_extension.took
-  exit "$status"
-) >build/editor_extension.log 2>&1 &
-extension=$!
+took "fuzzing (beside the Windows stage)"
 
 stage_start=$SECONDS
-windows_status=0
-scripts/windows_stage.sh build/release/scenario_builder build/release/tools/scenario_tool || windows_status=$?
-took "Windows stage"
-
-extension_status=0
-wait "$extension" || extension_status=$?
-cat build/editor_extension.log
-echo "== editor extension, beside the Windows stage (whose CPU time may hold its own), took $(cat build/editor_extension.took)"
-if [ "$windows_status" -ne 0 ] || [ "$extension_status" -ne 0 ]; then
-  echo "FAILED: the Windows stage ended with status $windows_status, the editor extension with $extension_status"
+failed=()
+for stage in windows_stage editor_extension; do
+  pid=$windows
+  [ "$stage" = editor_extension ] && pid=$extension
+  status=0
+  wait "$pid" || status=$?
+  cat "build/$stage.log"
+  echo "== ${stage//_/ } took $(cat "build/$stage.took"), beside the stages above"
+  [ "$status" -eq 0 ] || failed+=("$stage ended with status $status")
+done
+took "waiting for the Windows stage and the editor extension"
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "FAILED: ${failed[*]}"
   exit 1
 fi
 

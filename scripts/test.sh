@@ -35,60 +35,26 @@ case "${1:-}" in
 esac
 
 start=$SECONDS
-# Each stage's wall time and the CPU time (user + system) its processes used.
-# times runs in this shell, which has waited for them, not in a subshell.
-times_file=$(mktemp)
-# A stage run beside the others is stopped with all it started when the
-# command ends early.
-kill_tree() {
-  local child
-  for child in $(pgrep -P "$1"); do kill_tree "$child"; done
-  kill "$1" 2>/dev/null || true
-}
-trap 'rm -f "$times_file"; for pid in $(jobs -p); do kill_tree "$pid"; done' EXIT
-stage_cpu=0
-took() {
-  local cpu
-  times >"$times_file"
-  cpu=$(awk 'NR == 2 { gsub(/[ms]/, " "); printf "%d", $1 * 60 + $2 + $3 * 60 + $4 }' "$times_file")
-  echo "== $1 took $((SECONDS - stage_start)) s ($((cpu - stage_cpu)) CPU-s)"
-  stage_cpu=$cpu
-}
 jobs=2  # the machine's two cores are shared
-
-stage_start=$SECONDS
-scripts/install_deps.sh
-took "installing packages"
-
-release() { cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DSCENARIO_WERROR=ON >/dev/null; }
-
-if [ "$quick" -eq 1 ]; then
-  stage_start=$SECONDS
-  release
-  cmake --build build/release --target unit_tests end_to_end_tests -j "$jobs"
-  ctest --test-dir build/release -L 'unit|end_to_end' --output-on-failure -j "$jobs"
-  took "release build with the unit and end-to-end tests"
-  exit 0
-fi
-
-stage_start=$SECONDS
-release
-cmake --build build/release -j "$jobs"
-ctest --test-dir build/release --output-on-failure -j "$jobs"
-build/release/bench/benchmarks --benchmark_min_time=0.001 >/dev/null
-build/release/bench/lsp_benchmarks --benchmark_min_time=0.001 >/dev/null
-took "release build and tests"
-
-stage_start=$SECONDS
-scripts/deb_stage.sh build/release
-took "Debian package"
-
-# The Windows stage and the editor extension need only the Release programs,
-# and leave a core idle much of their time (the wine prefix, the programs
-# under wine, npm): they run beside the clang stages, their output and times
-# printed after those stages'. Each notes its own wall and CPU time, as the
-# shell that waits for it may take its end while another stage runs.
 mkdir -p build
+
+# cpu_of FILE: the CPU time (user + system) of the waited-for processes in the
+# output of `times`, in whole seconds.
+cpu_of() { awk 'NR == 2 { gsub(/[ms]/, " "); printf "%d", $1 * 60 + $2 + $3 * 60 + $4 }' "$1"; }
+
+# stage NAME FUNCTION: runs the function in a shell of its own, which notes the
+# CPU time of all it ran, and prints the stage's wall and CPU time.
+stage() {
+  local name=$1 started=$SECONDS
+  (
+    "$2"
+    times >build/stage.times
+  )
+  echo "== $name took $((SECONDS - started)) s ($(cpu_of build/stage.times) CPU-s)"
+}
+
+# beside NAME COMMAND...: runs a stage in the background, its output in
+# build/NAME.log and its wall and CPU time in build/NAME.took.
 beside() {
   local name=$1
   shift
@@ -97,11 +63,49 @@ beside() {
     status=0
     "$@" || status=$?
     times >"build/$name.times"
-    cpu=$(awk 'NR == 2 { gsub(/[ms]/, " "); printf "%d", $1 * 60 + $2 + $3 * 60 + $4 }' "build/$name.times")
-    echo "$((SECONDS - started)) s ($cpu CPU-s)" >"build/$name.took"
+    echo "$((SECONDS - started)) s ($(cpu_of "build/$name.times") CPU-s)" >"build/$name.took"
     exit "$status"
   ) >"build/$name.log" 2>&1 &
 }
+# A stage run beside the others is stopped with all it started when the
+# command ends early.
+kill_tree() {
+  local child
+  for child in $(pgrep -P "$1"); do kill_tree "$child"; done
+  kill "$1" 2>/dev/null || true
+}
+trap 'for pid in $(jobs -p); do kill_tree "$pid"; done' EXIT
+
+stage "installing packages" scripts/install_deps.sh
+
+configure_release() { cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DSCENARIO_WERROR=ON >/dev/null; }
+
+if [ "$quick" -eq 1 ]; then
+  quick_tests() {
+    configure_release
+    cmake --build build/release --target unit_tests end_to_end_tests -j "$jobs"
+    ctest --test-dir build/release -L 'unit|end_to_end' --output-on-failure -j "$jobs"
+  }
+  stage "release build with the unit and end-to-end tests" quick_tests
+  exit 0
+fi
+
+release_tests() {
+  configure_release
+  cmake --build build/release -j "$jobs"
+  ctest --test-dir build/release --output-on-failure -j "$jobs"
+  build/release/bench/benchmarks --benchmark_min_time=0.001 >/dev/null
+  build/release/bench/lsp_benchmarks --benchmark_min_time=0.001 >/dev/null
+}
+stage "release build and tests" release_tests
+
+debian_package() { scripts/deb_stage.sh build/release; }
+stage "Debian package" debian_package
+
+# The Windows stage and the editor extension need only the Release programs,
+# and leave a core idle much of their time (the wine prefix, the programs
+# under wine, npm): they run beside the clang stages, their output and times
+# printed after those stages'.
 beside windows_stage scripts/windows_stage.sh build/release/scenario_builder build/release/tools/scenario_tool
 windows=$!
 beside editor_extension scripts/vscode_extension.sh
@@ -111,33 +115,32 @@ extension=$!
 # the libraries carry the fuzzer's coverage (only the fuzz targets link its
 # main), at -O0 with line tables for the sanitizers' reports. At -O1 the tree
 # took 345 CPU-s to build and its tests 59; at -O0, 221 and 79.
-stage_start=$SECONDS
-CXX=clang++ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" \
-  -DSCENARIO_SANITIZE=ON -DSCENARIO_FUZZ=ON -DSCENARIO_WERROR=ON >/dev/null
-cmake --build build/asan -j "$jobs"
-took "clang build with the sanitizers and the fuzz targets (beside the Windows stage)"
+clang_build() {
+  CXX=clang++ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" \
+    -DSCENARIO_SANITIZE=ON -DSCENARIO_FUZZ=ON -DSCENARIO_WERROR=ON >/dev/null
+  cmake --build build/asan -j "$jobs"
+}
+stage "clang build with the sanitizers and the fuzz targets (beside the Windows stage)" clang_build
 
-stage_start=$SECONDS
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan --output-on-failure -j "$jobs"
-took "sanitizer tests (beside the Windows stage)"
+sanitizer_tests() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build/asan --output-on-failure -j "$jobs"
+}
+stage "sanitizer tests (beside the Windows stage)" sanitizer_tests
 
-stage_start=$SECONDS
-scripts/fuzz.sh --build build/asan 20
-took "fuzzing (beside the Windows stage)"
+fuzzing() { scripts/fuzz.sh --build build/asan 20; }
+stage "fuzzing (beside the Windows stage)" fuzzing
 
-stage_start=$SECONDS
 failed=()
-for stage in windows_stage editor_extension; do
+for name in windows_stage editor_extension; do
   pid=$windows
-  [ "$stage" = editor_extension ] && pid=$extension
+  [ "$name" = editor_extension ] && pid=$extension
   status=0
   wait "$pid" || status=$?
-  cat "build/$stage.log"
-  echo "== ${stage//_/ } took $(cat "build/$stage.took"), beside the stages above"
-  [ "$status" -eq 0 ] || failed+=("$stage ended with status $status")
+  cat "build/$name.log"
+  echo "== ${name//_/ } took $(cat "build/$name.took"), beside the stages above"
+  [ "$status" -eq 0 ] || failed+=("the ${name//_/ } ended with status $status")
 done
-took "waiting for the Windows stage and the editor extension"
 if [ "${#failed[@]}" -gt 0 ]; then
   echo "FAILED: ${failed[*]}"
   exit 1

@@ -13,7 +13,7 @@ npm run --silent compile
 # The client is also tested against the real language server, where the Release build made it.
 tool=${SCENARIO_TOOL:-../../build/release/tools/scenario_tool}
 [ -x "$tool" ] && export SCENARIO_TOOL="$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")"
-node --test --test-reporter=spec out/test/*.test.js
+node --test --test-reporter=tap out/test/*.test.js
 mkdir -p ../../build/vscode
 # The packaging tool lists every file it packs: shown only when it fails.
 if ! packed=$(npm run --silent package -- --out ../../build/vscode/ 2>&1); then

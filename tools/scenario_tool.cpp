@@ -16,7 +16,7 @@
 #include "tools/documents_command.h"
 #include "tools/import_command.h"
 #include "tools/init_command.h"
-#include "tools/inspect_command.h"
+#include "tools/compiled_contents_command.h"
 #include "tools/lsp_command.h"
 #include "tools/plot_command.h"
 #include "tools/tool_command.h"
@@ -55,7 +55,7 @@ int run_tool(const std::vector<std::string>& arguments) {
   const std::vector<ToolCommand> commands = {
       scenario::add_compile_command(tool, status),   scenario::add_check_command(tool, status),
       scenario::add_documents_command(tool, status), scenario::add_init_command(tool, status),
-      scenario::add_inspect_command(tool, status),   scenario::add_diff_command(tool, status),
+      scenario::add_compiled_contents_command(tool, status),   scenario::add_diff_command(tool, status),
       scenario::add_plot_command(tool, status),      scenario::add_import_command(tool, status),
       scenario::add_lsp_command(tool, status),
   };

@@ -1,4 +1,4 @@
-#include "tools/inspect_command.h"
+#include "tools/compiled_contents_command.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -396,7 +396,7 @@ int run_inspect(const InspectRequest& request) {
   }
 }
 
-ToolCommand add_inspect_command(CLI::App& app, int& status) {
+ToolCommand add_compiled_contents_command(CLI::App& app, int& status) {
   auto request = std::make_shared<InspectRequest>();
   CLI::App* inspect = app.add_subcommand("inspect", "show what a compiled scenario holds, by meaning");
   inspect->footer(

@@ -26,6 +26,6 @@ struct InspectRequest {
 int run_inspect(const InspectRequest& request);
 
 // Adds the subcommand; running it sets `status`.
-ToolCommand add_inspect_command(CLI::App& app, int& status);
+ToolCommand add_compiled_contents_command(CLI::App& app, int& status);
 
 }  // namespace scenario

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string_view>
 
 #include "compiler/source_checks.h"
@@ -18,6 +19,12 @@ struct NearMiss {
   std::string_view typed;
   std::string_view taken_for;  // empty: none
 };
+
+// Names each case by what was typed, where GoogleTest would print the bytes of
+// its views, addresses included, and so name it anew in every build.
+void PrintTo(const NearMiss& miss, std::ostream* out) {
+  *out << (miss.typed.empty() ? std::string_view("(nothing)") : miss.typed);
+}
 
 class ClosestKeyword : public ::testing::TestWithParam<NearMiss> {};
 

@@ -47,6 +47,11 @@ function(scenario_unity_build target)
   endif()
 endfunction()
 
+# scenario_unoptimised(target): compiles a target of the tests' own code at -O0.
+function(scenario_unoptimised target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # scenario_test_program(target SOURCES files... [LIBRARIES targets...] [HEADERS cli11|json ...])
 # A GoogleTest program: its files compiled in unity batches over the
 # precompiled GoogleTest, linked with gtest_main, with the project's warnings.
@@ -57,11 +62,11 @@ function(scenario_test_program target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gtest_main)
   scenario_warnings(${target})
-  # A test program's own code is mostly GoogleTest's macros: a Release build
-  # compiles it at -O1, in about 60% of -O3's time, a Debug build at -O0
-  # whatever the build's own level. The libraries and programs under test
-  # keep the build's optimisation.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1> $<$<CONFIG:Debug>:-O0>)
+  # A test program's own code is mostly GoogleTest's macros, and its time is
+  # spent in the code under test: it is compiled at -O0 whatever the build's
+  # own level, in about 70% of -O1's time. The libraries and programs under
+  # test keep the build's optimisation.
+  scenario_unoptimised(${target})
   if(SCENARIO_FUZZ)
     # No fuzzer runs a test program: the fuzzer's coverage of its code, under
     # the sanitizers, would triple its compile time for nothing.

@@ -4,8 +4,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake libgtest-dev libbenchmark-dev libcli11-dev
-  # the second compiler the tests build with, and its fuzzing and sanitizer runtimes
-  clang libclang-rt-14-dev
+  # the second compiler the tests build with, its fuzzing and sanitizer runtimes, and
+  # its linker (the sanitized programs link in a quarter of the GNU linker's time)
+  clang libclang-rt-14-dev lld
   # the authors' tool: JSON diagnostics and reports, route sheets drawn with cairo (found through pkg-config)
   nlohmann-json3-dev libcairo2-dev pkg-config
   # the import of real lines: OSM XML and PBF (libosmium with protozero and its compression

@@ -15,7 +15,8 @@
 #      their zip (scripts/windows_stage.sh);
 #   7. the editor extension: its grammar tests, its client against the
 #      language server, and its package (scripts/vscode_extension.sh).
-# Stages 6 and 7 need only stage 1's programs and run beside stages 3 to 5.
+# Stage 6 runs beside all the others, holding its programs against stage 1's
+# once they are built; stage 7 needs stage 1's tool and runs beside stages 2 to 5.
 # Every build here treats warnings as errors (SCENARIO_WERROR) and builds the
 # targets its stage runs. Screenshots of the windows land in build/*/screenshots/.
 #
@@ -90,6 +91,15 @@ if [ "$quick" -eq 1 ]; then
   exit 0
 fi
 
+# The Windows stage builds and tests the Windows programs beside all the
+# stages below; only holding them against the Linux programs waits for the
+# Release build. Much of its time a core is idle (the wine prefix, the
+# programs under wine), which the other stages then use.
+rm -f build/release.ready
+beside windows_stage scripts/windows_stage.sh --linux-ready build/release.ready \
+  build/release/scenario_builder build/release/tools/scenario_tool
+windows=$!
+
 release_tests() {
   configure_release
   cmake --build build/release -j "$jobs"
@@ -98,38 +108,38 @@ release_tests() {
   build/release/bench/lsp_benchmarks --benchmark_min_time=0.001 >/dev/null
 }
 stage "release build and tests" release_tests
+touch build/release.ready
+
+# The editor extension needs the Release tool, to test its client against the
+# language server, and npm leaves a core idle much of its time.
+beside editor_extension scripts/vscode_extension.sh
+extension=$!
 
 debian_package() { scripts/deb_stage.sh build/release; }
 stage "Debian package" debian_package
 
-# The Windows stage and the editor extension need only the Release programs,
-# and leave a core idle much of their time (the wine prefix, the programs
-# under wine, npm): they run beside the clang stages, their output and times
-# printed after those stages'.
-beside windows_stage scripts/windows_stage.sh build/release/scenario_builder build/release/tools/scenario_tool
-windows=$!
-beside editor_extension scripts/vscode_extension.sh
-extension=$!
-
 # One clang tree for the sanitizers, clang's warnings and the fuzz targets:
 # the libraries carry the fuzzer's coverage (only the fuzz targets link its
 # main), at -O0 with line tables for the sanitizers' reports. At -O1 the tree
-# took 345 CPU-s to build and its tests 59; at -O0, 221 and 79.
+# took 345 CPU-s to build and its tests 59; at -O0, 221 and 79. Its 31
+# programs, each some 60 MB with the sanitizers, link with lld: 0.4 s for the
+# unit tests where the GNU linker takes 1.7 s.
 clang_build() {
   CXX=clang++ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" \
+    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
     -DSCENARIO_SANITIZE=ON -DSCENARIO_FUZZ=ON -DSCENARIO_WERROR=ON >/dev/null
   cmake --build build/asan -j "$jobs"
 }
-stage "clang build with the sanitizers and the fuzz targets (beside the Windows stage)" clang_build
+stage "clang build with the sanitizers and the fuzz targets" clang_build
 
 sanitizer_tests() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs"
 }
-stage "sanitizer tests (beside the Windows stage)" sanitizer_tests
+stage "sanitizer tests" sanitizer_tests
 
 fuzzing() { scripts/fuzz.sh --build build/asan 20; }
-stage "fuzzing (beside the Windows stage)" fuzzing
+stage "fuzzing" fuzzing
 
 failed=()
 for name in windows_stage editor_extension; do

@@ -5,8 +5,11 @@
 # and that the Windows author tool does and says what the Linux one does, for
 # the builder's own sources and for an author's usual mistakes.
 #
-#   scripts/windows_stage.sh [LINUX_BUILDER [LINUX_TOOL]]
+#   scripts/windows_stage.sh [--linux-ready FILE] [LINUX_BUILDER [LINUX_TOOL]]
 #     (defaults build/release/scenario_builder, build/release/tools/scenario_tool)
+# With --linux-ready the Linux programs are still being built beside this
+# stage: it builds and tests the Windows programs meanwhile, and waits for
+# FILE to exist before it holds them against the Linux ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,8 +18,13 @@ if [ -z "${SCENARIO_STAGE_DISPLAY:-}" ]; then
   exec scripts/with_xvfb.sh env SCENARIO_STAGE_DISPLAY=1 "$0" "$@"
 fi
 
-linux_builder="$(realpath "${1:-build/release/scenario_builder}")"
-linux_tool="$(realpath "${2:-build/release/tools/scenario_tool}")"
+linux_ready=""
+if [ "${1:-}" = "--linux-ready" ]; then
+  linux_ready="${2:?usage: scripts/windows_stage.sh [--linux-ready FILE] [LINUX_BUILDER [LINUX_TOOL]]}"
+  shift 2
+fi
+linux_builder="${1:-build/release/scenario_builder}"
+linux_tool="${2:-build/release/tools/scenario_tool}"
 build=build/windows
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DSCENARIO_WERROR=ON >/dev/null
@@ -47,6 +55,13 @@ wait "$prefix_made"
 # with nothing said; a test that fails is run once more. The same tests run
 # natively without retries in the Linux builds.
 ctest --test-dir "$build" --output-on-failure -j 2 --repeat until-pass:2
+
+if [ -n "$linux_ready" ]; then
+  echo "waiting for the Linux programs ($linux_ready)"
+  while [ ! -e "$linux_ready" ]; do sleep 1; done
+fi
+linux_builder="$(realpath "$linux_builder")"
+linux_tool="$(realpath "$linux_tool")"
 
 # The Linux builder alone in an empty folder, without a display: the reference.
 compare="$PWD/$build/compare"

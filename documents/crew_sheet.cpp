@@ -17,10 +17,6 @@ constexpr std::string_view kNotes = "[note]";
 constexpr std::string_view kEnd = "[fine]";
 constexpr std::string_view kHeaders[] = {kGeneral, "[orario]", "[rallentamenti]", kNotes, kEnd};
 
-// The first and last card columns of the timetable's track diagram.
-constexpr int kTrackFirstColumn = 23;
-constexpr int kTrackLastColumn = 27;
-
 // How a value must be written to stand in its cell.
 enum class Form : uint8_t {
   text,   // any text, cut to the cell's width

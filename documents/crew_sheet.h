@@ -17,6 +17,11 @@
 
 namespace scenario {
 
+// The train card's track diagram: a track drawn by the crew sheet stands
+// within these columns.
+inline constexpr int kTrackFirstColumn = 23;
+inline constexpr int kTrackLastColumn = 27;
+
 // A value of a timetable row given by hand, as the card shows it.
 enum class RowValue : uint8_t {
   name,

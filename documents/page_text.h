@@ -52,6 +52,9 @@ std::string right_aligned(std::string_view text, size_t width);
 
 // "137.350" for 137350 m: kilometres, a point and three decimals.
 std::string km_reading_text(int64_t metres);
+// The kilometre column of the train card and of the slowdown order: a reading
+// up to km 999.950.
+inline constexpr size_t kKilometreWidth = 7;
 
 // The lines of a document of `pages` pages of `page_lines` each, when they
 // fit the lines a scenario text file holds; otherwise none, and an error in

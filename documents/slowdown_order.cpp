@@ -24,10 +24,9 @@ constexpr int kTableRows = kSlowdownRowsPerPage + 2;
 constexpr size_t kNumberWidth = 3;
 constexpr size_t kStationsWidth = 28;
 constexpr size_t kPostWidth = 12;
-constexpr size_t kSpeedWidth = 10;
+constexpr size_t kSlowdownSpeedWidth = 10;
 constexpr size_t kLengthWidth = 9;
 constexpr size_t kPrescriptionsWidth = 12;
-constexpr size_t kKilometreWidth = 7;
 
 struct SlowdownRow {
   std::string number;
@@ -155,7 +154,7 @@ std::vector<SlowdownRow> slowdown_rows(const ScenarioFacts& facts, const CrewShe
 
 std::string table_line(const SlowdownRow& row) {
   return " |" + fit(cut_to(row.number, kNumberWidth), kNumberWidth) + "|" + indented(row.stations, 6, kStationsWidth) +
-         "|" + indented(row.post, 2, kPostWidth) + "|" + indented(row.speed, 3, kSpeedWidth) + "|" +
+         "|" + indented(row.post, 2, kPostWidth) + "|" + indented(row.speed, 3, kSlowdownSpeedWidth) + "|" +
          indented(row.length, 2, kLengthWidth) + "|" +
          fit(cut_to(row.prescriptions, kPrescriptionsWidth), kPrescriptionsWidth) + "|";
 }

@@ -13,14 +13,12 @@ namespace {
 // Widths of the timetable cells, between the rules at columns 3, 9, 15, 49,
 // 65, 69, 76 and 96.
 constexpr size_t kSpeedWidth = 5;
-constexpr size_t kKilometreWidth = 7;
 constexpr size_t kTrackWidth = 5;
 constexpr size_t kLocalityWidth = 21;
 constexpr size_t kTimesWidth = 15;
 constexpr size_t kMarginWidth = 3;
 constexpr size_t kSymbolWidth = 19;
 constexpr size_t kTimeWidth = 5;
-constexpr int kTrackFirstColumn = 23;
 
 // The running line passes every row at column 25.
 constexpr std::string_view kPlainTrack = "  |  ";

@@ -3,12 +3,19 @@
 # of the tools takes them through these functions, so a new test program gets
 # the same treatment by calling scenario_test_program().
 #
-# SCENARIO_UNITY_BUILD (ON by default) also compiles a test program's files in
-# a few batches, each one translation unit: GoogleTest's macros cost more to
-# instantiate and optimise than the tests themselves.
+# SCENARIO_UNITY_BUILD (ON by default) also compiles every target's files in
+# batches, each one translation unit. Each file of ours includes much the same
+# standard headers, and each would otherwise compile and optimise the same
+# inline code (strings, vectors, GoogleTest's macros) anew: the compiler
+# library takes half the time in batches of 8 (19 CPU-s instead of 40 at -O3).
+# A name a file keeps to itself must therefore be unique in its library.
 
-option(SCENARIO_UNITY_BUILD "Compile each test program's files in a few batches (unity build)" ON)
-set(SCENARIO_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a test program's unity build")
+option(SCENARIO_UNITY_BUILD "Compile each target's files in batches (unity build)" ON)
+set(SCENARIO_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a unity build")
+if(SCENARIO_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${SCENARIO_UNITY_BATCH_SIZE})
+endif()
 
 # The headers behind each name given to scenario_precompile_headers().
 set(_scenario_heavy_gtest <gtest/gtest.h>)
@@ -37,16 +44,6 @@ function(scenario_precompile_headers target)
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
-# scenario_unity_build(target): compiles the target's files in batches, for a
-# program of many files that each include the same heavy headers (the author
-# tool's commands, each with its CLI11 options).
-function(scenario_unity_build target)
-  if(SCENARIO_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-      UNITY_BUILD_BATCH_SIZE ${SCENARIO_UNITY_BATCH_SIZE})
-  endif()
-endfunction()
-
 # scenario_unoptimised(target): compiles a target of the tests' own code at -O0.
 function(scenario_unoptimised target)
   target_compile_options(${target} PRIVATE -O0)
@@ -73,5 +70,4 @@ function(scenario_test_program target)
     target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
   endif()
   scenario_precompile_headers(${target} gtest ${arg_HEADERS})
-  scenario_unity_build(${target})
 endfunction()

@@ -7,7 +7,7 @@
 # batches, each one translation unit. Each file of ours includes much the same
 # standard headers, and each would otherwise compile and optimise the same
 # inline code (strings, vectors, GoogleTest's macros) anew: the compiler
-# library takes half the time in batches of 8 (19 CPU-s instead of 40 at -O3).
+# library takes half the time in batches of 8 (20 CPU-s instead of 43 at -O3).
 # A name a file keeps to itself must therefore be unique in its library.
 
 option(SCENARIO_UNITY_BUILD "Compile each target's files in batches (unity build)" ON)
@@ -44,11 +44,6 @@ function(scenario_precompile_headers target)
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
-# scenario_unoptimised(target): compiles a target of the tests' own code at -O0.
-function(scenario_unoptimised target)
-  target_compile_options(${target} PRIVATE -O0)
-endfunction()
-
 # scenario_test_program(target SOURCES files... [LIBRARIES targets...] [HEADERS cli11|json ...])
 # A GoogleTest program: its files compiled in unity batches over the
 # precompiled GoogleTest, linked with gtest_main, with the project's warnings.
@@ -63,7 +58,7 @@ function(scenario_test_program target)
   # spent in the code under test: it is compiled at -O0 whatever the build's
   # own level, in about 70% of -O1's time. The libraries and programs under
   # test keep the build's optimisation.
-  scenario_unoptimised(${target})
+  target_compile_options(${target} PRIVATE -O0)
   if(SCENARIO_FUZZ)
     # No fuzzer runs a test program: the fuzzer's coverage of its code, under
     # the sanitizers, would triple its compile time for nothing.

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer (AddressSanitizer and
 # UndefinedBehaviorSanitizer on) and runs each of them, sharing SECONDS
-# (default 60) between them, two at a time (so in about half as long). Starts from the seeds in fuzz/corpus/ and the
-# kept findings in fuzz/regressions/, with the keyword dictionary; what a run
-# learns goes to build/fuzz/corpus/, never into the repository. Fails on any
-# finding, which is left in build/fuzz/findings/ to be fixed and kept as a
-# regression case (fuzz/regressions/TARGET/).
+# (default 60) between them, two at a time (so in about half as long). Starts
+# from the seeds in fuzz/corpus/ and the kept findings in fuzz/regressions/,
+# with the keyword dictionary; what a run learns goes to build/fuzz/corpus/,
+# never into the repository. Fails on any finding, which is left in
+# build/fuzz/findings/ to be fixed and kept as a regression case
+# (fuzz/regressions/TARGET/).
 #
 # With --build, the targets of a tree already configured with -DSCENARIO_FUZZ=ON
 # (the test command's sanitizer build) are run instead of a build of their own,

@@ -7,7 +7,7 @@
 # batches, each one translation unit. Each file of ours includes much the same
 # standard headers, and each would otherwise compile and optimise the same
 # inline code (strings, vectors, GoogleTest's macros) anew: the compiler
-# library takes half the time in batches of 8 (20 CPU-s instead of 43 at -O3).
+# library took half the time in batches of 8 (20 CPU-s instead of 43, at -O3).
 # A name a file keeps to itself must therefore be unique in its library.
 
 option(SCENARIO_UNITY_BUILD "Compile each target's files in batches (unity build)" ON)

@@ -176,6 +176,23 @@ TEST(Diagnostics, AsJsonOnCheckAndCompile) {
   }
 }
 
+// Holds a SARIF log against the OASIS schema in ../shared, with Debian's
+// jsonschema; skips the test, saying so, where the schema is absent.
+void expect_valid_sarif(const std::string& log, const fs::path& folder) {
+  const fs::path schema = fs::path(SCENARIO_SHARED_SCHEMAS) / "sarif-schema-2.1.0.json";
+  if (!fs::exists(schema)) GTEST_SKIP() << schema << " is missing: the SARIF log is not validated";
+  const fs::path log_file = folder / "check.sarif";
+  testing::write_file(log_file, log);
+  const auto validated = testing::run_program(
+      "/usr/bin/python3",
+      {"-c",
+       "import json, sys, jsonschema\n"
+       "jsonschema.validate(json.load(open(sys.argv[1])), json.load(open(sys.argv[2])))\n",
+       log_file.string(), schema.string()},
+      folder.string());
+  EXPECT_EQ(validated.status, 0) << validated.error_text;
+}
+
 // The builder's own sources with three mistakes planted: a misspelt keyword
 // and a position off the cells in the line source, and a signal on the cell of
 // one of its sign boards in the train source.
@@ -264,18 +281,7 @@ TEST_F(PlantedMistakes, AsSarifThatTheSchemaTakes) {
   EXPECT_EQ(results[2]["relatedLocations"][0]["physicalLocation"]["artifactLocation"]["uri"], "line.txt");
   EXPECT_EQ(results[2]["relatedLocations"][0]["physicalLocation"]["region"]["startLine"], 221);
 
-  const fs::path schema = fs::path(SCENARIO_SHARED_SCHEMAS) / "sarif-schema-2.1.0.json";
-  if (!fs::exists(schema)) GTEST_SKIP() << schema << " is missing: the SARIF log is not validated";
-  const fs::path log_file = author_.folder() / "check.sarif";
-  testing::write_file(log_file, run.output_text);
-  const auto validated = testing::run_program(
-      "/usr/bin/python3",
-      {"-c",
-       "import json, sys, jsonschema\n"
-       "jsonschema.validate(json.load(open(sys.argv[1])), json.load(open(sys.argv[2])))\n",
-       log_file.string(), schema.string()},
-      author_.folder().string());
-  EXPECT_EQ(validated.status, 0) << validated.error_text;
+  expect_valid_sarif(run.output_text, author_.folder());
 }
 
 // The builder's own sources with a railway mistake planted: a slowdown moved
@@ -344,18 +350,7 @@ TEST(RailwayDiagnostics, ARunTooShortInJsonAndSarif) {
   EXPECT_EQ(results[0]["relatedLocations"][0]["physicalLocation"]["region"]["startLine"], 55);
   EXPECT_EQ(results[0]["relatedLocations"][0]["message"]["text"], "station 5 \"TORRESECCA\" at 13:37:00");
 
-  const fs::path schema = fs::path(SCENARIO_SHARED_SCHEMAS) / "sarif-schema-2.1.0.json";
-  if (!fs::exists(schema)) GTEST_SKIP() << schema << " is missing: the SARIF log is not validated";
-  const fs::path log_file = author.folder() / "check.sarif";
-  testing::write_file(log_file, sarif_run.output_text);
-  const auto validated = testing::run_program(
-      "/usr/bin/python3",
-      {"-c",
-       "import json, sys, jsonschema\n"
-       "jsonschema.validate(json.load(open(sys.argv[1])), json.load(open(sys.argv[2])))\n",
-       log_file.string(), schema.string()},
-      author.folder().string());
-  EXPECT_EQ(validated.status, 0) << validated.error_text;
+  expect_valid_sarif(sarif_run.output_text, author.folder());
 }
 
 // Two warnings of different codes: an exit signal that writes over a
